@@ -1,0 +1,1 @@
+extern "C" __declspec(dllexport) int image_check_helper_value() { return 41; }
