@@ -119,3 +119,39 @@ TEST(ModalDialog, DefaultProcedureEndsWithTheCommandId) {
   DialogWatcher dialogs([&](const SeenDialog&) { return ++answers == 1 ? 8 : IDCANCEL; });
   EXPECT_EQ(core.services().RunModalDialog(CoreInstance(core), 101, nullptr), IDCANCEL);
 }
+
+namespace {
+std::vector<UINT> menuLoopMessages;
+WNDPROC beneathWatch = nullptr;
+LRESULT CALLBACK WatchMenuLoop(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENTERMENULOOP || message == WM_EXITMENULOOP)
+    menuLoopMessages.push_back(message);
+  return CallWindowProcA(beneathWatch, window, message, wParam, lParam);
+}
+}  // namespace
+
+// The simulator treats a dialog like an open menu: it is told before (only when its window
+// has a child) and always after.
+TEST(ModalDialog, TheMainWindowSeesAMenuLoopAroundTheDialog) {
+  CoreSim core;
+  ASSERT_TRUE(core.Start());
+  HWND main = core.sim().main_window();
+  beneathWatch = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchMenuLoop)));
+  DialogWatcher dialogs([](const SeenDialog&) { return IDOK; });
+  const bool hasChild = GetWindow(main, GW_CHILD) != nullptr;
+  for (int round = 0; round < 2; ++round) {
+    menuLoopMessages.clear();
+    core.services().RunModalDialog(CoreInstance(core), 103, nullptr);
+    std::vector<UINT> expected;
+    if (hasChild || round == 1) expected.push_back(WM_ENTERMENULOOP);
+    expected.push_back(WM_EXITMENULOOP);
+    EXPECT_EQ(menuLoopMessages, expected) << round;
+    if (round == 0 && !hasChild) {
+      ASSERT_NE(CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 1, 1, main, nullptr, nullptr,
+                              nullptr),
+                nullptr);
+    }
+  }
+  SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(beneathWatch));
+}

@@ -183,3 +183,10 @@ TEST(Services, ShellErrorsShowTheirBoxes) {
   ASSERT_EQ(boxes.seen.size(), 2u);
   EXPECT_EQ(boxes.seen[1].text, "\n\n\nCould not open:\n" + longName);
 }
+
+TEST(Services, HtmlHelpOnAMissingFileGivesNoWindow) {
+  CoreSim core;
+  ASSERT_TRUE(core.Start());
+  const std::string missing = core.folder().path() + "\\missing.chm";
+  EXPECT_EQ(core.services().ShowHtmlHelp(missing.c_str(), 0), 0);
+}
