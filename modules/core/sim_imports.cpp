@@ -112,9 +112,9 @@ void SineCosine(uint32_t heading16, int16_t* sine, int16_t* cosine) {
 
 int64_t EastToLongitude(int64_t east, const void* atPosition) {
   int64_t longitude = 0;
-  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(const int64_t*, const void*, int64_t*)>(
-          kGeoMathModule, 64))
-    f(&east, atPosition, &longitude);
+  if (auto f = Entry<int32_t(RGW_FS9_ENTRY*)(int64_t, const void*, int64_t*)>(kGeoMathModule,
+                                                                              60))
+    f(east, atPosition, &longitude);
   return longitude;
 }
 
