@@ -255,6 +255,28 @@ TEST_F(HostServicesTest, GrowableLists) {
   EXPECT_EQ(append(&unsized, nullptr), nullptr);
 }
 
+uint32_t RGW_FS9_ENTRY Answer(uint32_t a, uint32_t b) { return a * 100 + b; }
+
+TEST(ModuleImageTest, WordsAndCodeAroundTheLinkage) {
+  // What later simulator modules need: entries above the Linkage, code and data far below it.
+  ModuleImage image(0x0E, 128, 0x40000);
+  const Linkage* l = image.linkage();
+  EXPECT_EQ(l->ModuleId, 0x0Eu);
+  EXPECT_EQ(l->Version, kLinkageVersion);
+  EXPECT_EQ(LinkageWord(l, 44), 0u);  // zeroed
+  image.SetEntry(44, &Answer);
+  EXPECT_EQ(LinkageEntry<SimCallbackFn>(l, 44)(3, 4), 304u);
+  image.SetJump(-0x33F20, reinterpret_cast<const void*>(&Answer));
+  auto code = reinterpret_cast<SimCallbackFn>(reinterpret_cast<uintptr_t>(l) - 0x33F20);
+  EXPECT_EQ(code(5, 6), 506u);  // the code at that distance does the target's work
+  image.SetWord(-12888, reinterpret_cast<uint32_t>(code));
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(reinterpret_cast<uintptr_t>(l) - 12888),
+            reinterpret_cast<uint32_t>(code));
+  EXPECT_TRUE(image.Contains(-0x40000, 4));
+  EXPECT_FALSE(image.Contains(-0x40001, 4));
+  EXPECT_FALSE(image.Contains(126, 4));
+}
+
 uint32_t g_data_calls = 0;
 uint32_t g_data_sum = 0;
 uint32_t RGW_FS9_ENTRY OneShot(uint32_t a, uint32_t b) {

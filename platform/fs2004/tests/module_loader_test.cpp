@@ -142,6 +142,22 @@ TEST_F(LoaderTest, LoadServiceFromInsideACallbackAndUnload) {
   EXPECT_EQ(s.callbacks().Count(kCallbackTick), 1u);
 }
 
+TEST_F(LoaderTest, UnloadDropsCallbacksTheModuleLeftRegistered) {
+  AddModule("test_module_a.dll", "TestA.DLL");
+  SimHost& s = Start();
+  const LoadedModule* a = Loaded("TestA.DLL");
+  ASSERT_NE(a, nullptr);
+  // A function of the module that its deinit does not unregister.
+  auto stray = reinterpret_cast<SimCallbackFn>(
+      reinterpret_cast<void*>(GetProcAddress(a->handle, "TestState")));
+  ASSERT_TRUE(s.callbacks().Add(kCallbackSceneryProcess, stray));
+  ASSERT_TRUE(s.loader().Unload(a->linkage));
+  EXPECT_EQ(s.callbacks().Count(kCallbackSceneryProcess), 0u);
+  EXPECT_EQ(s.callbacks().Count(kCallbackTick), 0u);
+  EXPECT_TRUE(s.trace().Has("error", "1 callback(s) of an unloaded module"));
+  s.RunTicks(2);  // nothing calls into the freed library
+}
+
 TEST_F(LoaderTest, LoadServiceReportsAMissingModule) {
   AddModule("test_module_a.dll", "TestA.DLL");
   ASSERT_TRUE(folder().WriteFile("TestPlan.CFG", "[A]\r\nLoadTick=1\r\nLoadPath=Addons\\Gone\r\n"));
