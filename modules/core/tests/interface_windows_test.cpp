@@ -1,0 +1,352 @@
+// The interface windows of NeskCore in the stand-in simulator: the lines made from titles,
+// blocks and added texts, one window shown at a time, F1 to F10 and the core hot key through
+// the subclassed main window, the hide count-down on the periodic callback, callbacks that
+// destroy windows, and the release at deinit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "text_window_double.h"
+
+using namespace rgw::fs9;
+using coretest::CoreSim;
+using coretest::TextWindow;
+using coretest::TextWindowDouble;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr uint32_t kHotKeyModifiers = 3;  // Shift+Ctrl, with 'W' the default core hot key
+constexpr uint32_t kLasting = 1555200000;
+
+// What the window callbacks saw: "name:event " in call order, and what they answer.
+std::string events;
+int32_t answer = 0;
+const neskcore::CoreServiceTable* services = nullptr;
+void* destroyOnChoice = nullptr;  // a window that its callback destroys when a line is chosen
+
+std::string NameOf(void* window);
+int32_t __stdcall Callback(void* window, int32_t event, uint32_t zero) {
+  events += NameOf(window) + ":" + std::to_string(event) + (zero ? "!" : "") + " ";
+  if (event >= 0 && window == destroyOnChoice) services->DestroyInterfaceWindow(window);
+  return event >= 0 ? answer : 0;
+}
+
+TextWindowDouble* texts = nullptr;
+std::string NameOf(void* window) {
+  TextWindow* w = texts ? texts->Find(window) : nullptr;
+  return w ? w->name : "?";
+}
+
+class InterfaceWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    events.clear();
+    answer = 0;
+    destroyOnChoice = nullptr;
+    ASSERT_TRUE(core.Start());
+    double_ = std::make_unique<TextWindowDouble>(core.core()->handle);
+    texts = double_.get();
+    services = &core.services();
+    core.sim().RunTicks(1);  // the deferred set-up subclasses the main window
+  }
+  void TearDown() override {
+    core.Shutdown();
+    texts = nullptr;
+    services = nullptr;
+  }
+  const neskcore::CoreServiceTable& s() { return core.services(); }
+  void* Create(const char* name, const char* title = nullptr, const char* block = nullptr,
+               int32_t seconds = 0, uint32_t flags = 0, bool callback = true) {
+    return s().CreateInterfaceWindow(parameters_, name, title, block, seconds,
+                                     callback ? &Callback : nullptr, flags);
+  }
+  TextWindow& Text(void* window) { return *double_->Find(window); }
+  bool Shown(void* window) { return s().IsInterfaceWindowShown(window) != 0; }
+  std::string ShownNames() {
+    std::string names;
+    for (TextWindow* w : double_->Created())
+      if (w->shown) names += w->name;
+    return names.empty() ? "-" : names;
+  }
+  void Key(UINT vk, uint32_t modifiers = 0) {
+    core.sim().PostKey(vk, modifiers);
+    core.sim().RunTicks(1);
+  }
+  size_t SimKeys(const char* part) { return core.sim().trace().Count("key", part); }
+  // Runs ticks until `count` periodic callbacks (kind 3) have been dispatched.
+  void RunPeriodic(int count) {
+    while (count > 0) {
+      core.sim().Tick();
+      if (core.sim().tick_count() % core.sim().periodic_ticks() == 0) --count;
+    }
+  }
+  int32_t StatusItems() {
+    int32_t count = 0, items = 0;
+    s().GetInterfaceStatus(&count, &items);
+    return items;
+  }
+  int32_t StatusCount() {
+    int32_t count = 0, items = 0;
+    s().GetInterfaceStatus(&count, &items);
+    return count;
+  }
+
+  CoreSim core;
+  std::unique_ptr<TextWindowDouble> double_;
+  uint32_t parameters_[18] = {0x600, 0x4C0, 0x1400, 0x400};
+};
+
+const char kBlock[] = "Head\0Item A\0\x01Info\0Item C\0";  // + the literal's own NUL
+
+}  // namespace
+
+TEST_F(InterfaceWindowTest, BlockGivesHeaderAndNumberedItems) {
+  void* w = Create("w1", "Title", kBlock);
+  ASSERT_NE(w, nullptr);
+  TextWindow& t = Text(w);
+  EXPECT_EQ(t.name, "w1");
+  EXPECT_EQ(t.parameters[0], 0x600u);
+  EXPECT_EQ(t.Texts(4), Strings({"Title"}));
+  EXPECT_EQ(t.Texts(7), Strings({"Head"}));
+  EXPECT_EQ(t.Texts(8), Strings({"F1 - Item A", "      Info", "F3 - Item C"}));
+  for (const auto& line : t.lines) {
+    EXPECT_EQ(line.option, 1u);
+    if (line.kind >= 7) {
+      EXPECT_EQ(line.ticks, kLasting) << line.text;
+    }
+  }
+  // Lines added with show mode 1: shown at once, and the owner told so once.
+  EXPECT_TRUE(Shown(w));
+  EXPECT_EQ(events, "w1:-2 ");
+  EXPECT_EQ(StatusCount(), 1);
+  EXPECT_EQ(StatusItems(), 3);
+
+  // New texts without a title keep the title and replace header and items.
+  std::string twelve = "New";
+  twelve.push_back('\0');
+  for (int i = 1; i <= 12; ++i) {
+    twelve += "I" + std::to_string(i);
+    twelve.push_back('\0');
+  }
+  twelve.push_back('\0');
+  EXPECT_EQ(s().SetInterfaceTexts(w, nullptr, twelve.data(), 0), 1);
+  EXPECT_EQ(t.Texts(4), Strings({"Title"}));
+  EXPECT_EQ(t.Texts(7), Strings({"New"}));
+  const Strings items = t.Texts(8);
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(items.front(), "F1 - I1");
+  EXPECT_EQ(items.back(), "F10 - I10");
+  EXPECT_EQ(StatusItems(), 10);
+}
+
+TEST_F(InterfaceWindowTest, AddedLinesAndTheirResults) {
+  void* w = Create("w1");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(Shown(w));  // neither title nor block: created hidden
+  TextWindow& t = Text(w);
+
+  struct Case {
+    uint32_t kind;
+    const char* text;
+    int32_t seconds, mode, result;
+  } cases[] = {
+      {8, "\x01" "Note", 0, 0, -3},  // mode 0: result mode - 3, nothing shown
+      {8, "Second", 0, 4, 1},
+      {8, "\xC4rger", 0, 5, 2},
+      {0, "kind 0", 0, 3, 0},
+      {11, "kind 11", 0, 3, 3},  // kinds above 8: kind - 8, nothing added
+      {8, "", 0, 3, 0},          // an empty text adds nothing
+      {2, "Timed", 3, 6, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(s().AddInterfaceLineEx(w, c.kind, c.text, c.seconds, c.mode), c.result) << c.text;
+  EXPECT_EQ(t.Texts(8), Strings({"      Note", "F2 - Second", "F3 - \xC4rger"}));
+  ASSERT_EQ(t.Texts(2), Strings({"Timed"}));
+  EXPECT_EQ(t.lines.back().ticks, 3u * 18);
+  EXPECT_FALSE(Shown(w));
+  EXPECT_EQ(events, "");
+
+  EXPECT_EQ(s().AddInterfaceLineEx(w, 8, nullptr, 0, 1), 0);
+  EXPECT_EQ(s().AddInterfaceLineEx(reinterpret_cast<void*>(0x1234), 8, "x", 0, 1), 0);
+
+  // Show mode 3 shows a hidden window, and answers 1 when it is shown already.
+  EXPECT_EQ(s().AddInterfaceLine(w, 8, "Fourth", 0), 1);
+  EXPECT_TRUE(Shown(w));
+  EXPECT_EQ(s().AddInterfaceLine(w, 7, "Header", 0), 1);
+  EXPECT_EQ(events, "w1:-2 ");
+  EXPECT_EQ(StatusItems(), 4);
+
+  // Mode 2 hides; clearing the items starts the numbering again.
+  EXPECT_EQ(s().AddInterfaceLineEx(w, 1, "Bye", 1, 2), 1);
+  EXPECT_FALSE(Shown(w));
+  EXPECT_EQ(s().ClearInterfaceWindow(w, 0, 0, 0), 0);
+  const int resets = t.resets;
+  EXPECT_EQ(s().ClearInterfaceWindow(w, 0, 1, 0), 0);  // header cleared; result 0 without items
+  EXPECT_TRUE(t.Texts(7).empty());
+  EXPECT_EQ(s().ClearInterfaceWindow(w, 0, 0, 1), 4);  // four items removed
+  EXPECT_EQ(t.resets, resets + 2);
+  EXPECT_EQ(t.Texts(8), Strings());
+  s().AddInterfaceLineEx(w, 8, "Again", 0, 0);
+  EXPECT_EQ(t.Texts(8), Strings({"F1 - Again"}));
+}
+
+TEST_F(InterfaceWindowTest, QuietWindowIsNotShownByLinesWithoutSeconds) {
+  void* w = Create("w1", nullptr, nullptr, 0, 4);
+  EXPECT_EQ(s().AddInterfaceLine(w, 8, "Item", 0), 0);
+  EXPECT_EQ(s().AddInterfaceLine(w, 7, "Head", 0), 0);
+  EXPECT_FALSE(Shown(w));
+  EXPECT_EQ(s().AddInterfaceLine(w, 8, "Timed item", 30), 1);  // with seconds it shows
+  EXPECT_TRUE(Shown(w));
+}
+
+TEST_F(InterfaceWindowTest, OneWindowShownAtATime) {
+  void* w1 = Create("w1");
+  void* w2 = Create("w2");
+  EXPECT_EQ(s().ShowInterfaceWindow(w1, 0), 1);
+  EXPECT_EQ(s().ShowInterfaceWindow(w1, 0), 1);  // shown already: nothing happens
+  EXPECT_EQ(events, "w1:-2 ");
+  events.clear();
+  s().ShowInterfaceWindow(w2, 0);
+  EXPECT_EQ(events, "w1:-1 w2:-2 ");  // the others hear of it first
+  EXPECT_EQ(ShownNames(), "w2");
+  events.clear();
+  s().ShowInterfaceWindow(w2, 1);
+  EXPECT_EQ(events, "w2:-1 ");
+  EXPECT_EQ(ShownNames(), "-");
+  s().ShowInterfaceWindow(w2, 1);  // hidden already: nobody is told again
+  EXPECT_EQ(events, "w2:-1 ");
+  EXPECT_EQ(StatusItems(), -1);
+  EXPECT_EQ(s().ShowInterfaceWindow(reinterpret_cast<void*>(0x1234), 0), 0);
+}
+
+TEST_F(InterfaceWindowTest, HotKeyCyclesThroughTheWindows) {
+  void* w[3] = {Create("w1"), Create("w2"), Create("w3")};
+  for (void* window : w) ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ShownNames(), "-");
+  std::vector<std::string> seen;
+  for (int press = 0; press < 5; ++press) {
+    Key('W', kHotKeyModifiers);
+    seen.push_back(ShownNames());
+  }
+  EXPECT_EQ(seen, Strings({"w1", "w2", "w3", "-", "w1"}));
+  EXPECT_EQ(events, "w1:-2 w1:-1 w2:-2 w2:-1 w3:-2 w3:-1 w1:-2 ");
+  EXPECT_EQ(SimKeys("down vk=0x57"), 0u);  // the hot key is consumed each time
+
+  // A destroyed cycle position starts the cycle at the first window again.
+  s().ShowInterfaceWindow(w[1], 0);
+  s().DestroyInterfaceWindow(w[1]);
+  Key('W', kHotKeyModifiers);
+  EXPECT_EQ(ShownNames(), "w1");
+}
+
+TEST_F(InterfaceWindowTest, CountDownHidesAfterTenPeriodicCalls) {
+  void* w = Create("w1", nullptr, nullptr, 0, 1);
+  ASSERT_TRUE(Shown(w));
+  RunPeriodic(9);
+  EXPECT_TRUE(Shown(w));
+  RunPeriodic(1);
+  EXPECT_FALSE(Shown(w));
+  EXPECT_EQ(events, "w1:-2 w1:-1 ");
+  RunPeriodic(20);
+  EXPECT_EQ(events, "w1:-2 w1:-1 ");
+
+  // Given seconds count down instead; a window hidden by other means is noticed and told.
+  void* w2 = Create("w2", nullptr, nullptr, 3, 1);
+  events.clear();
+  RunPeriodic(2);
+  Text(w2).shown = false;  // the simulator hid it
+  RunPeriodic(1);
+  EXPECT_EQ(events, "w2:-1 ");
+  Key(VK_F1);  // no active window any more: F1 goes on
+  EXPECT_EQ(SimKeys("down vk=0x70"), 1u);
+}
+
+TEST_F(InterfaceWindowTest, FunctionKeysChooseLines) {
+  void* w = Create("w1", "Menu", kBlock, 0, 8);
+  ASSERT_TRUE(Shown(w));
+  events.clear();
+
+  answer = 5;  // the owner declines: the key goes on to the simulator
+  Key(VK_F3);
+  EXPECT_EQ(events, "w1:2 ");
+  EXPECT_EQ(SimKeys("down vk=0x72"), 1u);
+  EXPECT_TRUE(Shown(w));
+
+  events.clear();
+  Key(VK_F3, 1);  // with Shift: not a line choice
+  EXPECT_EQ(events, "");
+  EXPECT_EQ(SimKeys("down vk=0x72"), 2u);
+
+  answer = 0;  // taken: flag 8 hides the window, and the key is consumed
+  Key(VK_F3);
+  EXPECT_EQ(events, "w1:2 w1:-1 ");
+  EXPECT_EQ(SimKeys("down vk=0x72"), 2u);
+  EXPECT_FALSE(Shown(w));
+
+  events.clear();
+  Key(VK_F1);  // nothing shown: not handled
+  EXPECT_EQ(events, "");
+  EXPECT_EQ(SimKeys("down vk=0x70"), 1u);
+}
+
+TEST_F(InterfaceWindowTest, ChoiceDestroysWindows) {
+  // Flag 2: the owner hears the choice, then -3, and the window is gone.
+  void* w1 = Create("w1", nullptr, kBlock, 0, 2);
+  events.clear();
+  Key(VK_F2);
+  EXPECT_EQ(events, "w1:1 w1:-3 ");
+  EXPECT_EQ(StatusCount(), 0);
+  EXPECT_EQ(s().IsInterfaceWindowShown(w1), 0);
+
+  // An owner that destroys its window while it handles the choice (as the link's menus do)
+  // is not called again, whatever the flags say.
+  void* w2 = Create("w2", nullptr, kBlock, 0, 2 | 8);
+  destroyOnChoice = w2;
+  events.clear();
+  Key(VK_F1);
+  EXPECT_EQ(events, "w2:0 ");
+  EXPECT_EQ(StatusCount(), 0);
+  EXPECT_EQ(texts->destroyed.back(), "w2");
+
+  // A window without callback counts as answering 0 and is never called.
+  void* w3 = Create("w3", nullptr, kBlock, 0, 2 | 8, false);
+  ASSERT_TRUE(Shown(w3));
+  Key(VK_F2);
+  EXPECT_EQ(StatusCount(), 0);
+  EXPECT_EQ(SimKeys("down vk=0x71"), 0u);
+}
+
+TEST_F(InterfaceWindowTest, CreationFailureAndDestroy) {
+  texts->failCreate = true;
+  EXPECT_EQ(Create("none"), nullptr);
+  EXPECT_EQ(StatusCount(), 0);
+  texts->failCreate = false;
+
+  void* w1 = Create("w1", "T");
+  void* w2 = Create("w2");
+  EXPECT_EQ(StatusCount(), 2);
+  EXPECT_EQ(s().DestroyInterfaceWindow(reinterpret_cast<void*>(0x1234)), 0);
+  EXPECT_EQ(s().DestroyInterfaceWindow(w1), 1);
+  EXPECT_EQ(s().DestroyInterfaceWindow(w1), 0);  // once only
+  EXPECT_EQ(StatusCount(), 1);
+  EXPECT_EQ(StatusItems(), -1);
+  EXPECT_EQ(s().SetInterfaceTexts(w1, "T", kBlock, 0), 0);
+  EXPECT_EQ(s().ClearInterfaceWindow(w1, 1, 1, 1), 0);
+  EXPECT_EQ(s().IsInterfaceWindowShown(w1), 0);
+  s().DestroyInterfaceWindow(w2);
+  EXPECT_EQ(StatusCount(), 0);
+  EXPECT_EQ(texts->destroyed, Strings({"w1", "w2"}));
+}
+
+TEST_F(InterfaceWindowTest, DeinitDestroysEveryWindowLastFirst) {
+  Create("w1");
+  Create("w2", "shown");
+  Create("w3");
+  events.clear();
+  core.Shutdown();
+  EXPECT_EQ(texts->destroyed, Strings({"w3", "w2", "w1"}));
+  EXPECT_EQ(events, "");
+}
