@@ -15,6 +15,7 @@ namespace rgw::fs9::scenery {
 // A scenery object of the stand-in: what kind-15 callbacks receive (the host's
 // scenery_objects() hold their addresses) and what the driver runs a stream for. Our modules
 // read only the kind word at byte 32 (0 to 5).
+#pragma pack(push, 4)
 struct SceneryObject {
   uint8_t reserved[32];
   uint16_t kind;        // @32
@@ -25,6 +26,7 @@ struct SceneryObject {
 static_assert(offsetof(SceneryObject, kind) == 32);
 static_assert(offsetof(SceneryObject, pose) == 36);
 static_assert(offsetof(SceneryObject, data) == 72);
+#pragma pack(pop)
 static_assert(sizeof(SceneryObject) == 76);
 
 // --- module 0x0E: entries ---------------------------------------------------------------------

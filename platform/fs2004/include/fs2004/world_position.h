@@ -36,11 +36,14 @@ static_assert(offsetof(Attitude, bank) == 4);
 static_assert(offsetof(Attitude, heading) == 8);
 static_assert(sizeof(Attitude) == 12);
 
-// The 36-byte position and attitude block (the user aircraft's at simulation state 0x560).
+// The 36-byte position and attitude block (the user aircraft's at simulation state 0x560);
+// 4-byte aligned, as the simulator lays it out inside its records.
+#pragma pack(push, 4)
 struct PoseBlock {
   WorldPosition position;
   Attitude attitude;
 };
+#pragma pack(pop)
 static_assert(offsetof(PoseBlock, position) == 0);
 static_assert(offsetof(PoseBlock, attitude) == 24);
 static_assert(sizeof(PoseBlock) == 36);
