@@ -8,7 +8,9 @@
 namespace rgw::link::client {
 
 ClientLink& Link() {
-  static ClientLink link;
+  // Never destroyed: at process exit no destructor may close sockets or stop the socket
+  // library from inside DllMain. Every handle is released by the teardown instead.
+  static ClientLink& link = *new ClientLink;
   return link;
 }
 

@@ -118,6 +118,28 @@ TEST_F(TcpLink, DisconnectSaysByeAndCloses) {
   EXPECT_EQ(FindClientWindow(), nullptr);
 }
 
+NeskCliLibrary::DisconnectFn g_disconnect = nullptr;
+
+int32_t __stdcall DisconnectOnConnected(int32_t channel, int32_t kind, int32_t length, const void* payload) {
+  Recorder::Callback(channel, kind, length, payload);
+  if (kind == 0xFFFE) g_disconnect();
+  return 0;
+}
+
+TEST_F(TcpLink, DisconnectFromTheCallbackOnTheReceiveThread) {
+  TcpPeer peer;
+  g_disconnect = cli.Disconnect;
+  ASSERT_EQ(cli.Connect("127.0.0.1", peer.port(), DisconnectOnConnected, 0), 2);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(peer.Read(), kHello0);
+  ASSERT_TRUE(peer.Write(kWelcome0));
+  EXPECT_EQ(peer.Read(), kBye);
+  ASSERT_TRUE(PumpUntil([] { return FindClientWindow() == nullptr; }));  // torn down on this thread
+  EXPECT_TRUE(peer.ClientClosed());
+  EXPECT_EQ(Recorder::Count(), 1u);  // the connect notice only
+  EXPECT_EQ(cli.Send(MessageBytes(1, 1)), -3);
+}
+
 TEST_F(TcpLink, ConnectWhileUpKeepsTheLink) {
   TcpPeer peer;
   Handshake(cli, peer);

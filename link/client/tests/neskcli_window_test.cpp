@@ -1,6 +1,8 @@
 // NeskCli over the window link, against a core-window peer on its own thread: the handshake
 // inside the send, messages to the callback, the tag and sender checks, the mask bookkeeping,
 // the server's bye, and the exports themselves.
+#include <thread>
+
 #include "core_window_peer.h"
 #include "link/link_tag.h"
 #include "neskcli_fixture.h"
@@ -110,6 +112,20 @@ TEST_F(WindowLink, ConnectWhileUpKeepsTheLinkAndDisconnectSaysBye) {
   EXPECT_EQ(FindClientWindow(), nullptr);
   PumpPending();
   EXPECT_EQ(Recorder::CountOf(0, 0), 0u);  // Disconnect forgets the callback: no notice
+}
+
+TEST_F(WindowLink, DisconnectFromAnotherThreadThenConnectAgain) {
+  // The window can only be destroyed by its own thread, so its class stays registered until
+  // then; the next Connect takes the class as it finds it.
+  CoreWindowPeer peer;
+  ASSERT_EQ(cli.Connect("", 0, Recorder::Callback, 0), 1);
+  std::thread([&] { cli.Disconnect(); }).join();
+  EXPECT_EQ(peer.Received().back(), kBye);
+  PumpPending();
+  EXPECT_EQ(FindClientWindow(), nullptr);
+  Recorder::Clear();
+  EXPECT_EQ(cli.Connect("", 0, Recorder::Callback, 0), 1);
+  EXPECT_EQ(Recorder::CountOf(0, 0xFFFF), 1u);
 }
 
 TEST_F(WindowLink, NoUsableCoreWindowAndNoAddressFails) {
