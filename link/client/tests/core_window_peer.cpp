@@ -5,6 +5,7 @@
 #include "link/link_header.h"
 #include "link/link_tag.h"
 #include "neskcli_library.h"
+#include "private_desktop.h"
 
 namespace rgw::link::test {
 namespace {
@@ -38,6 +39,7 @@ CoreWindowPeer::~CoreWindowPeer() {
 }
 
 void CoreWindowPeer::Run(HANDLE ready) {
+  UsePrivateDesktop();
   WNDCLASSA wc{};
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = Proc;

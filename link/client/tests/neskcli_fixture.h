@@ -5,6 +5,7 @@
 
 #include "message_bytes.h"
 #include "neskcli_library.h"
+#include "private_desktop.h"
 
 namespace rgw::link::test {
 
@@ -12,6 +13,7 @@ class NeskCliTest : public testing::Test {
  protected:
   void SetUp() override {
     Recorder::Clear();
+    ASSERT_TRUE(UsePrivateDesktop());
     ASSERT_TRUE(cli.Load());
   }
   void TearDown() override {
