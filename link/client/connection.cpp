@@ -90,6 +90,7 @@ int32_t ConnectLink(const char* address, int32_t port, ConnectCallback callback)
     if (OpenTcp(address, port == 0 ? DefaultPort : static_cast<uint16_t>(port))) {
       if (SendHello() == 0) return ModeTcp;
       Teardown(TeardownFrom::CallerThread);
+      link.callback = nullptr;
       return 0;
     }
     link.mode = ModeNone;

@@ -14,6 +14,10 @@ namespace {
 
 ThreadExit g_threadExit;
 
+// How long an unload waits for the receive thread to leave the library's code (it is only
+// held up by a caller's callback that does not return).
+constexpr DWORD UnloadWaitMs = 5000;
+
 bool ConnectWithin(SOCKET s, const sockaddr_in& addr, unsigned timeoutMs) {
   u_long nonBlocking = 1;
   if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
@@ -93,7 +97,7 @@ DWORD WINAPI ReceiveThreadProc(void*) {
 
 bool OnReceiveThread() {
   const ClientLink& link = Link();
-  return link.thread && GetCurrentThreadId() == link.threadId;
+  return link.threadId != 0 && GetCurrentThreadId() == link.threadId;
 }
 
 bool OpenTcp(const char* address, uint16_t port) {
@@ -116,9 +120,14 @@ bool OpenTcp(const char* address, uint16_t port) {
   if (link.socket && link.event && link.threadDone &&
       ConnectWithin(link.socket.get(), addr, ConnectTimeoutMs) &&
       WSAEventSelect(link.socket.get(), link.event.get(), FD_READ | FD_CLOSE) == 0) {
+    // Started suspended, so that its handle and id are kept before it can run.
     link.thread.reset(CreateThread(nullptr, 64 * 1024, ReceiveThreadProc, nullptr,
-                                   STACK_SIZE_PARAM_IS_A_RESERVATION, &link.threadId));
-    if (link.thread) return true;
+                                   STACK_SIZE_PARAM_IS_A_RESERVATION | CREATE_SUSPENDED,
+                                   &link.threadId));
+    if (link.thread) {
+      ResumeThread(link.thread.get());
+      return true;
+    }
   }
   link.threadDone.reset();
   link.event.reset();
@@ -134,7 +143,7 @@ void CloseTcp(bool unloading) {
     WSASetEvent(link.event.get());
     if (unloading) {
       // Inside DllMain: wait for the thread's last signal, never for its end.
-      WaitForSingleObject(link.threadDone.get(), 5000);
+      WaitForSingleObject(link.threadDone.get(), UnloadWaitMs);
     } else {
       // Serve messages sent to this thread meanwhile, so that a callback on the receive
       // thread that sends to the caller's windows cannot hold the teardown up.
