@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core_fixture.h"
 
@@ -41,6 +42,14 @@ TEST(CoreLinkage, Versions) {
     ASSERT_TRUE(core.Start());
     EXPECT_EQ(core.services().GetCoreVersion(), 0x02001A00u);
     EXPECT_EQ(core.services().GetSimVersion(), 0x00090001u);
+    // NeskCore's own version resource says 2.0.26.
+    std::vector<char> data(4096);
+    ASSERT_TRUE(GetFileVersionInfoA(core.core()->path.c_str(), 0, data.size(), data.data()));
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length));
+    EXPECT_EQ(info->dwProductVersionMS, 0x00020000u);
+    EXPECT_EQ(info->dwProductVersionLS, 0x001A0000u);
   }
   {
     CoreSim core;
