@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "core_fixture.h"
-#include "text_window_double.h"
+#include "fs2004/text_window_module.h"
 
 using namespace rgw::fs9;
 using coretest::CoreSim;
-using coretest::TextWindow;
-using coretest::TextWindowDouble;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -25,19 +23,19 @@ constexpr uint32_t kLasting = 1555200000;
 std::string events;
 int32_t answer = 0;
 const neskcore::CoreServiceTable* services = nullptr;
+TextWindowModule* textWindows = nullptr;
 void* destroyOnChoice = nullptr;  // a window that its callback destroys when a line is chosen
 
-std::string NameOf(void* window);
+std::string NameOf(void* window) {
+  const TextWindowState* w =
+      textWindows ? textWindows->Find(static_cast<textwin::TextWindowObject*>(window)) : nullptr;
+  return w ? w->name : "?";
+}
+
 int32_t __stdcall Callback(void* window, int32_t event, uint32_t zero) {
   events += NameOf(window) + ":" + std::to_string(event) + (zero ? "!" : "") + " ";
   if (event >= 0 && window == destroyOnChoice) services->DestroyInterfaceWindow(window);
   return event >= 0 ? answer : 0;
-}
-
-TextWindowDouble* texts = nullptr;
-std::string NameOf(void* window) {
-  TextWindow* w = texts ? texts->Find(window) : nullptr;
-  return w ? w->name : "?";
 }
 
 class InterfaceWindowTest : public ::testing::Test {
@@ -47,14 +45,17 @@ class InterfaceWindowTest : public ::testing::Test {
     answer = 0;
     destroyOnChoice = nullptr;
     ASSERT_TRUE(core.Start());
-    double_ = std::make_unique<TextWindowDouble>(core.core()->handle);
-    texts = double_.get();
+    textWindows = core.sim().Module<TextWindowModule>(kTextWindowModule);
+    ASSERT_NE(textWindows, nullptr);
     services = &core.services();
     core.sim().RunTicks(1);  // the deferred set-up subclasses the main window
   }
   void TearDown() override {
+    // The core never calls a text-window object after destroying it, nor an unknown one.
+    EXPECT_EQ(core.sim().trace().Count("error", "textwin"), expectedErrors)
+        << core.sim().trace().Dump();
     core.Shutdown();
-    texts = nullptr;
+    textWindows = nullptr;
     services = nullptr;
   }
   const neskcore::CoreServiceTable& s() { return core.services(); }
@@ -63,12 +64,35 @@ class InterfaceWindowTest : public ::testing::Test {
     return s().CreateInterfaceWindow(parameters_, name, title, block, seconds,
                                      callback ? &Callback : nullptr, flags);
   }
-  TextWindow& Text(void* window) { return *double_->Find(window); }
+  const TextWindowState& Text(void* window) {
+    static const TextWindowState none{};
+    const TextWindowState* w = textWindows->Find(static_cast<textwin::TextWindowObject*>(window));
+    EXPECT_NE(w, nullptr);
+    return w ? *w : none;
+  }
+  std::vector<std::string> Lines(void* window, uint32_t kind) {
+    return textWindows->Lines(static_cast<textwin::TextWindowObject*>(window), kind);
+  }
+  // Names of the destroyed text windows, in the order destroyed.
+  Strings Destroyed() {
+    std::vector<std::string> names, out;
+    for (const std::string& text : core.sim().trace().Texts("textwin")) {
+      unsigned id = 0;
+      char name[64] = {};
+      if (sscanf(text.c_str(), "create id=%u name=%63s", &id, name) == 2) {
+        if (names.size() <= id) names.resize(id + 1);
+        names[id] = name;
+      } else if (sscanf(text.c_str(), "destroy id=%u", &id) == 1 && id < names.size()) {
+        out.push_back(names[id]);
+      }
+    }
+    return out;
+  }
   bool Shown(void* window) { return s().IsInterfaceWindowShown(window) != 0; }
   std::string ShownNames() {
     std::string names;
-    for (TextWindow* w : double_->Created())
-      if (w->shown) names += w->name;
+    for (const char* name : {"w1", "w2", "w3"})
+      if (const TextWindowState* w = textWindows->FindByName(name); w && w->shown) names += name;
     return names.empty() ? "-" : names;
   }
   void Key(UINT vk, uint32_t modifiers = 0) {
@@ -95,7 +119,7 @@ class InterfaceWindowTest : public ::testing::Test {
   }
 
   CoreSim core;
-  std::unique_ptr<TextWindowDouble> double_;
+  size_t expectedErrors = 0;
   uint32_t parameters_[18] = {0x600, 0x4C0, 0x1400, 0x400};
 };
 
@@ -106,12 +130,12 @@ const char kBlock[] = "Head\0Item A\0\x01Info\0Item C\0";  // + the literal's ow
 TEST_F(InterfaceWindowTest, BlockGivesHeaderAndNumberedItems) {
   void* w = Create("w1", "Title", kBlock);
   ASSERT_NE(w, nullptr);
-  TextWindow& t = Text(w);
+  const TextWindowState& t = Text(w);
   EXPECT_EQ(t.name, "w1");
-  EXPECT_EQ(t.parameters[0], 0x600u);
-  EXPECT_EQ(t.Texts(4), Strings({"Title"}));
-  EXPECT_EQ(t.Texts(7), Strings({"Head"}));
-  EXPECT_EQ(t.Texts(8), Strings({"F1 - Item A", "      Info", "F3 - Item C"}));
+  EXPECT_EQ(t.parameters.words[0], 0x600u);
+  EXPECT_EQ(Lines(w, 4), Strings({"Title"}));
+  EXPECT_EQ(Lines(w, 7), Strings({"Head"}));
+  EXPECT_EQ(Lines(w, 8), Strings({"F1 - Item A", "      Info", "F3 - Item C"}));
   for (const auto& line : t.lines) {
     EXPECT_EQ(line.option, 1u);
     if (line.kind >= 7) {
@@ -133,9 +157,9 @@ TEST_F(InterfaceWindowTest, BlockGivesHeaderAndNumberedItems) {
   }
   twelve.push_back('\0');
   EXPECT_EQ(s().SetInterfaceTexts(w, nullptr, twelve.data(), 0), 1);
-  EXPECT_EQ(t.Texts(4), Strings({"Title"}));
-  EXPECT_EQ(t.Texts(7), Strings({"New"}));
-  const Strings items = t.Texts(8);
+  EXPECT_EQ(Lines(w, 4), Strings({"Title"}));
+  EXPECT_EQ(Lines(w, 7), Strings({"New"}));
+  const Strings items = Lines(w, 8);
   ASSERT_EQ(items.size(), 10u);
   EXPECT_EQ(items.front(), "F1 - I1");
   EXPECT_EQ(items.back(), "F10 - I10");
@@ -146,7 +170,7 @@ TEST_F(InterfaceWindowTest, AddedLinesAndTheirResults) {
   void* w = Create("w1");
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(Shown(w));  // neither title nor block: created hidden
-  TextWindow& t = Text(w);
+  const TextWindowState& t = Text(w);
 
   struct Case {
     uint32_t kind;
@@ -163,8 +187,8 @@ TEST_F(InterfaceWindowTest, AddedLinesAndTheirResults) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(s().AddInterfaceLineEx(w, c.kind, c.text, c.seconds, c.mode), c.result) << c.text;
-  EXPECT_EQ(t.Texts(8), Strings({"      Note", "F2 - Second", "F3 - \xC4rger"}));
-  ASSERT_EQ(t.Texts(2), Strings({"Timed"}));
+  EXPECT_EQ(Lines(w, 8), Strings({"      Note", "F2 - Second", "F3 - \xC4rger"}));
+  ASSERT_EQ(Lines(w, 2), Strings({"Timed"}));
   EXPECT_EQ(t.lines.back().ticks, 3u * 18);
   EXPECT_FALSE(Shown(w));
   EXPECT_EQ(events, "");
@@ -185,12 +209,12 @@ TEST_F(InterfaceWindowTest, AddedLinesAndTheirResults) {
   EXPECT_EQ(s().ClearInterfaceWindow(w, 0, 0, 0), 0);
   const int resets = t.resets;
   EXPECT_EQ(s().ClearInterfaceWindow(w, 0, 1, 0), 0);  // header cleared; result 0 without items
-  EXPECT_TRUE(t.Texts(7).empty());
+  EXPECT_TRUE(Lines(w, 7).empty());
   EXPECT_EQ(s().ClearInterfaceWindow(w, 0, 0, 1), 4);  // four items removed
   EXPECT_EQ(t.resets, resets + 2);
-  EXPECT_EQ(t.Texts(8), Strings());
+  EXPECT_EQ(Lines(w, 8), Strings());
   s().AddInterfaceLineEx(w, 8, "Again", 0, 0);
-  EXPECT_EQ(t.Texts(8), Strings({"F1 - Again"}));
+  EXPECT_EQ(Lines(w, 8), Strings({"F1 - Again"}));
 }
 
 TEST_F(InterfaceWindowTest, QuietWindowIsNotShownByLinesWithoutSeconds) {
@@ -257,7 +281,7 @@ TEST_F(InterfaceWindowTest, CountDownHidesAfterTenPeriodicCalls) {
   void* w2 = Create("w2", nullptr, nullptr, 3, 1);
   events.clear();
   RunPeriodic(2);
-  Text(w2).shown = false;  // the simulator hid it
+  textWindows->Show(static_cast<textwin::TextWindowObject*>(w2), 1);  // the simulator hid it
   RunPeriodic(1);
   EXPECT_EQ(events, "w2:-1 ");
   Key(VK_F1);  // no active window any more: F1 goes on
@@ -309,7 +333,7 @@ TEST_F(InterfaceWindowTest, ChoiceDestroysWindows) {
   Key(VK_F1);
   EXPECT_EQ(events, "w2:0 ");
   EXPECT_EQ(StatusCount(), 0);
-  EXPECT_EQ(texts->destroyed.back(), "w2");
+  EXPECT_EQ(Destroyed().back(), "w2");
 
   // A window without callback counts as answering 0 and is never called.
   void* w3 = Create("w3", nullptr, kBlock, 0, 2 | 8, false);
@@ -320,10 +344,13 @@ TEST_F(InterfaceWindowTest, ChoiceDestroysWindows) {
 }
 
 TEST_F(InterfaceWindowTest, CreationFailureAndDestroy) {
-  texts->failCreate = true;
-  EXPECT_EQ(Create("none"), nullptr);
+  // The simulator refuses a window without name or parameters.
+  EXPECT_EQ(s().CreateInterfaceWindow(parameters_, nullptr, "T", kBlock, 0, &Callback, 1),
+            nullptr);
+  EXPECT_EQ(s().CreateInterfaceWindow(nullptr, "none", "T", kBlock, 0, &Callback, 1), nullptr);
+  expectedErrors = 2;
   EXPECT_EQ(StatusCount(), 0);
-  texts->failCreate = false;
+  EXPECT_EQ(events, "");
 
   void* w1 = Create("w1", "T");
   void* w2 = Create("w2");
@@ -338,7 +365,7 @@ TEST_F(InterfaceWindowTest, CreationFailureAndDestroy) {
   EXPECT_EQ(s().IsInterfaceWindowShown(w1), 0);
   s().DestroyInterfaceWindow(w2);
   EXPECT_EQ(StatusCount(), 0);
-  EXPECT_EQ(texts->destroyed, Strings({"w1", "w2"}));
+  EXPECT_EQ(Destroyed(), Strings({"w1", "w2"}));
 }
 
 TEST_F(InterfaceWindowTest, DeinitDestroysEveryWindowLastFirst) {
@@ -346,7 +373,7 @@ TEST_F(InterfaceWindowTest, DeinitDestroysEveryWindowLastFirst) {
   Create("w2", "shown");
   Create("w3");
   events.clear();
-  core.Shutdown();
-  EXPECT_EQ(texts->destroyed, Strings({"w3", "w2", "w1"}));
+  core.sim().Shutdown();
+  EXPECT_EQ(Destroyed(), Strings({"w3", "w2", "w1"}));
   EXPECT_EQ(events, "");
 }
