@@ -25,6 +25,7 @@ int32_t answer = 0;
 const neskcore::CoreServiceTable* services = nullptr;
 TextWindowModule* textWindows = nullptr;
 void* destroyOnChoice = nullptr;  // a window that its callback destroys when a line is chosen
+void* destroyOnHide = nullptr;    // and one that it destroys when told it was hidden
 
 std::string NameOf(void* window) {
   const TextWindowState* w =
@@ -35,6 +36,7 @@ std::string NameOf(void* window) {
 int32_t __stdcall Callback(void* window, int32_t event, uint32_t zero) {
   events += NameOf(window) + ":" + std::to_string(event) + (zero ? "!" : "") + " ";
   if (event >= 0 && window == destroyOnChoice) services->DestroyInterfaceWindow(window);
+  if (event == -1 && window == destroyOnHide) services->DestroyInterfaceWindow(window);
   return event >= 0 ? answer : 0;
 }
 
@@ -44,6 +46,7 @@ class InterfaceWindowTest : public ::testing::Test {
     events.clear();
     answer = 0;
     destroyOnChoice = nullptr;
+    destroyOnHide = nullptr;
     ASSERT_TRUE(core.Start());
     textWindows = core.sim().Module<TextWindowModule>(kTextWindowModule);
     ASSERT_NE(textWindows, nullptr);
@@ -164,6 +167,10 @@ TEST_F(InterfaceWindowTest, BlockGivesHeaderAndNumberedItems) {
   EXPECT_EQ(items.front(), "F1 - I1");
   EXPECT_EQ(items.back(), "F10 - I10");
   EXPECT_EQ(StatusItems(), 10);
+  events.clear();
+  Key(VK_F10);  // the tenth line
+  EXPECT_EQ(events, "w1:9 ");
+  EXPECT_EQ(SimKeys("down vk=0x79"), 0u);
 }
 
 TEST_F(InterfaceWindowTest, AddedLinesAndTheirResults) {
@@ -341,6 +348,30 @@ TEST_F(InterfaceWindowTest, ChoiceDestroysWindows) {
   Key(VK_F2);
   EXPECT_EQ(StatusCount(), 0);
   EXPECT_EQ(SimKeys("down vk=0x71"), 0u);
+}
+
+TEST_F(InterfaceWindowTest, OwnersThatDestroyTheirWindowWhenHidden) {
+  // Each hide below tells an owner that destroys its window there; the core then touches
+  // that window's object no more (the stand-in records any call on a destroyed object).
+  void* w1 = Create("w1", "T");
+  void* w2 = Create("w2");
+  destroyOnHide = w1;
+  EXPECT_EQ(s().ShowInterfaceWindow(w2, 0), 1);  // hides w1 first
+  EXPECT_EQ(events, "w1:-2 w1:-1 w2:-2 ");
+  EXPECT_EQ(StatusCount(), 1);
+  EXPECT_EQ(ShownNames(), "w2");
+
+  destroyOnHide = w2;
+  EXPECT_EQ(s().ShowInterfaceWindow(w2, 1), 1);
+  EXPECT_EQ(StatusCount(), 0);
+
+  void* w3 = Create("w3", nullptr, kBlock, 0, 8 | 1);  // hide after a choice
+  destroyOnHide = w3;
+  events.clear();
+  Key(VK_F1);
+  EXPECT_EQ(events, "w3:0 w3:-1 ");
+  EXPECT_EQ(StatusCount(), 0);
+  EXPECT_EQ(Destroyed(), Strings({"w1", "w2", "w3"}));
 }
 
 TEST_F(InterfaceWindowTest, CreationFailureAndDestroy) {
