@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "common/handles.h"
+#include "common/text_helpers.h"
 
 namespace rgw {
-namespace {
-
-std::string Upper(std::string s) {
-  CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
-  return s;
-}
-
-}  // namespace
-
 int CountProcessesWithPath(const std::string& text) {
   std::vector<DWORD> ids(4);
   DWORD bytes = 0;
@@ -27,7 +19,7 @@ int CountProcessesWithPath(const std::string& text) {
     if (bytes < room) break;
     ids.resize(ids.size() * 2);
   }
-  const std::string wanted = Upper(text);
+  const std::string wanted = UpperCase(text);
   int count = 0;
   for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
     KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
@@ -39,7 +31,7 @@ int CountProcessesWithPath(const std::string& text) {
     char path[260] = {};
     DWORD n = GetModuleFileNameExA(process.get(), modules[0], path, sizeof path);
     if (n == 0) continue;
-    if (Upper(std::string(path, n)).find(wanted) != std::string::npos) ++count;
+    if (UpperCase(std::string(path, n)).find(wanted) != std::string::npos) ++count;
   }
   return count;
 }

@@ -4,30 +4,15 @@
 
 #include <algorithm>
 
+#include "common/text_helpers.h"
+
 namespace rgw {
 namespace {
 
 // Tabs to blanks, then blanks trimmed at both ends.
 std::string Clean(std::string s) {
   std::replace(s.begin(), s.end(), '\t', ' ');
-  std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  std::size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
-std::string TrimBlanks(const std::string& s) {
-  std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+  return Trim(s);
 }
 
 }  // namespace
@@ -48,7 +33,7 @@ bool IndentXmlLines(const LineList& input, LineList& output) {
       if (!line.empty()) {
         const bool special = StartsWith(line, "<!") || StartsWith(line, "<?");
         if (afterEnd && !special) line = "<!--" + CommentSafe(line) + "-->";
-        if (StartsWith(Upper(line), "</SIMBASE.DOCUMENT>")) afterEnd = true;
+        if (StartsWith(UpperCase(line), "</SIMBASE.DOCUMENT>")) afterEnd = true;
         if (depth > 0 && StartsWith(line, "</"))
           --depth;
         else if (!StartsWith(line, "<!") && !StartsWith(line, "<?"))
@@ -73,7 +58,7 @@ bool SplitXmlTags(const LineList& input, LineList& output) {
     // Appends current up to and including position end, and keeps the trimmed rest.
     auto takeUpTo = [&](std::size_t end) {
       output.push_back(current.substr(0, end + 1));
-      current = TrimBlanks(current.substr(end + 1));
+      current = Trim(current.substr(end + 1));
       mode = Mode::Between;
     };
     auto takeAll = [&] {
