@@ -37,6 +37,24 @@ TEST(ServicePoint, RecordStartsWithTheDefaults) {
   EXPECT_EQ(unknown.Name, "");
 }
 
+TEST(ServicePoint, SetDataCopiesByName) {
+  cISData from;
+  from.Typename = "MD11";
+  from.Find("D3")->SetValue(true, -2, -7, 3, 0, {});
+  from.Find("NW")->SetValue(false, 0, 4, 0, 0, {});
+  cISData to;
+  to.SetData(from);
+  EXPECT_EQ(to.Typename, "MD11");
+  for (const cPara& p : to.Para) {
+    EXPECT_EQ(p.act, from.Find(p.Name)->act) << p.Name;
+    EXPECT_EQ(p.Wert, from.Find(p.Name)->Wert) << p.Name;
+  }
+  cPara lone;  // a point whose name the record lacks stays as it is
+  lone.Name = "XX";
+  lone.SetData(from);
+  EXPECT_FALSE(lone.act);
+}
+
 TEST(ServicePoint, SetValueRefusesPointsOnTheWrongSide) {
   struct Case { const char* name; bool active; float x, y, z, w; int entry; } cases[] = {
       {"D1", true, -4, 0, 2, 5, 4},     {"C1", true, 0, 8, 2, 0, 3},    {"D4", true, -4, -10, 2, 3, 11},
