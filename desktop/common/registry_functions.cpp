@@ -24,11 +24,10 @@ std::string TextOf(const RegistryInput& value) {
 }  // namespace
 
 LONG CreateRegKey(HKEY root, const std::string& subKey) {
-  RegKey key;
   HKEY h = nullptr;
   LONG rc = RegCreateKeyExA(root, subKey.c_str(), 0, nullptr, 0, KEY_CREATE_SUB_KEY, nullptr, &h,
                             nullptr);
-  key.reset(rc == ERROR_SUCCESS ? h : nullptr);
+  if (rc == ERROR_SUCCESS) RegKey close(h);  // created or opened; closed at once
   return rc;
 }
 
