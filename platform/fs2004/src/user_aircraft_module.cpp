@@ -233,11 +233,12 @@ void UserAircraftModule::OwnFrame(AircraftObject* object) {
   double reals[4] = {ReadAt<double>(r->data, kLatitudeReal), ReadAt<double>(r->data, kLongitudeReal),
                      ReadAt<double>(r->data, kAltitudeReal), ReadAt<double>(r->data, kHeadingReal)};
   if (std::memcmp(reals, r->synced, sizeof reals) == 0) return;
+  // Only what changed follows, so an untouched coordinate keeps its exact fixed-point value.
   PoseBlock pose = user_pose();
-  pose.position.latitude = geo::LatitudeFromRadians(reals[0]);
-  pose.position.longitude = geo::LongitudeFromRadians(reals[1]);
-  pose.position.altitude = geo::FixedFromMetres(reals[2]);
-  pose.attitude.heading = geo::TurnFromRadians(reals[3]);
+  if (reals[0] != r->synced[0]) pose.position.latitude = geo::LatitudeFromRadians(reals[0]);
+  if (reals[1] != r->synced[1]) pose.position.longitude = geo::LongitudeFromRadians(reals[1]);
+  if (reals[2] != r->synced[2]) pose.position.altitude = geo::FixedFromMetres(reals[2]);
+  if (reals[3] != r->synced[3]) pose.attitude.heading = geo::TurnFromRadians(reals[3]);
   std::memcpy(host().state().block() + simstate::kUserPose, &pose, sizeof pose);
   std::memcpy(r->synced, reals, sizeof reals);
 }
