@@ -4,6 +4,7 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "block_store.h"
 #include "system_vars.h"
@@ -60,9 +61,10 @@ struct ChorState {
   BlockStore blocks;
   SimView* sim = nullptr;
 
-  // The scenery engine's current-object pointer and its second copy (0 until hooked).
-  uint8_t** currentObject = nullptr;
-  uint8_t** currentObjectCopy = nullptr;
+  // Where the scenery engine keeps its current-object pointer and its second copy (0 until
+  // hooked); the engine's words need not be aligned.
+  uint8_t* currentObject = nullptr;
+  uint8_t* currentObjectCopy = nullptr;
   // The command being carried out.
   uint8_t* currentCommand = nullptr;
 
@@ -71,10 +73,14 @@ struct ChorState {
   int32_t refreshCountdown = 0;
   bool refreshedOnce = false;
 
-  uint8_t* CurrentObject() const { return currentObject ? *currentObject : nullptr; }
+  uint8_t* CurrentObject() const {
+    uint8_t* object = nullptr;
+    if (currentObject) std::memcpy(&object, currentObject, sizeof object);
+    return object;
+  }
   void SetCurrentObject(uint8_t* object) {
-    if (currentObject) *currentObject = object;
-    if (currentObjectCopy) *currentObjectCopy = object;
+    if (currentObject) std::memcpy(currentObject, &object, sizeof object);
+    if (currentObjectCopy) std::memcpy(currentObjectCopy, &object, sizeof object);
   }
   uint8_t* SimState() const { return sim ? sim->SimState() : nullptr; }
 

@@ -119,8 +119,8 @@ struct Fixture {
   Fixture() {
     state.blocks.SetAllocator(allocator.Get());
     state.sim = &sim;
-    state.currentObject = &objectPointer;
-    state.currentObjectCopy = &objectPointerCopy;
+    state.currentObject = reinterpret_cast<uint8_t*>(&objectPointer);
+    state.currentObjectCopy = reinterpret_cast<uint8_t*>(&objectPointerCopy);
   }
   ~Fixture() { state.blocks.FreeAll(); }
 };
