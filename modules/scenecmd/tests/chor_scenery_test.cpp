@@ -238,7 +238,7 @@ TEST_F(ChorScenery, ByteFormSubCommandsItDoesNotCarryOutAreNotHandled) {
 TEST_F(ChorScenery, InterpolationOverTwoSecondsInHalfSecondSteps) {
   StartUp();
   sim().SetFixedFrameTime(512);
-  State().Field<uint16_t>(simstate::kRate) = 8192;   // 512 x 8192 x 2^-23 = 0.5 s
+  State().Field<uint16_t>(rgw::fs9::simstate::kRate) = 8192;   // 512 x 8192 x 2^-23 = 0.5 s
   sim().RunTicks(1);
   ReportUserAircraft();
   Enable();
