@@ -12,10 +12,10 @@
 
 #include "core/module_records.h"
 #include "dispatcher.h"
+#include "fs2004/scenery_interface.h"
 #include "fs2004/sim_interface.h"
 #include "later_commands.h"
 #include "sim_binding.h"
-#include "sim_layout.h"
 #include "system_refresh.h"
 
 namespace {
@@ -102,7 +102,7 @@ uint32_t RGW_FS9_ENTRY DispatchSceneCommandEntry(void* context, uint8_t** comman
     if (g_module && chor::DispatchSceneCommand(g_module->state, command)) return 0;
     const uint32_t previous = g_module ? g_module->scenerySlot.saved : 0;
     if (previous)
-      return reinterpret_cast<chor::simlayout::CommandHandlerFn>(previous)(context, command);
+      return reinterpret_cast<scenery::CommandHandlerFn>(previous)(context, command);
   } catch (...) {
     *command += sizeof(chor::SceneCommand);
   }
@@ -151,18 +151,18 @@ uint32_t RGW_FS9_ENTRY OnFirstTick(uint32_t, uint32_t) {
     int32_t remaining = 0;
     m.state.FindOrCreateBlock(&DoorProfileKey, false, &remaining);
     if (modules.scenery &&
-        m.scenerySlot.Hook(chor::Below(modules.scenery, chor::simlayout::CustomCommandSlotBelow),
+        m.scenerySlot.Hook(chor::Below(modules.scenery, scenery::kCustomCommandSlotBelow),
                            reinterpret_cast<uint32_t>(
-                               chor::Below(modules.scenery, chor::simlayout::OwnCommandHandlerBelow)),
+                               chor::Below(modules.scenery, scenery::kOwnCommandHandlerBelow)),
                            reinterpret_cast<uint32_t>(&DispatchSceneCommandEntry))) {
-      m.state.currentObject = chor::Below(modules.scenery, chor::simlayout::CurrentObjectBelow);
-      m.state.currentObjectCopy = chor::Below(modules.scenery, chor::simlayout::CurrentObjectCopyBelow);
+      m.state.currentObject = chor::Below(modules.scenery, scenery::kCurrentObjectBelow);
+      m.state.currentObjectCopy = chor::Below(modules.scenery, scenery::kCurrentObjectCopyBelow);
       m.state.vars.FSVersionID = chor::FS2004VersionId;
     }
     if (modules.commandStream)
-      m.byteSlot.Hook(chor::Below(modules.commandStream, chor::simlayout::ByteHandlerSlotBelow),
+      m.byteSlot.Hook(chor::Below(modules.commandStream, scenery::kByteHandlerSlotBelow),
                       reinterpret_cast<uint32_t>(
-                          chor::Below(modules.commandStream, chor::simlayout::OwnByteHandlerBelow)),
+                          chor::Below(modules.commandStream, scenery::kOwnByteHandlerBelow)),
                       reinterpret_cast<uint32_t>(&DispatchByteCommandEntry));
     m.sim->UnregisterCallback(kCallbackTick, &OnFirstTick);
   } catch (...) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "block_store.h"
+#include "fs2004/sim_interface.h"
 #include "system_vars.h"
 
 namespace chor {
@@ -14,7 +15,8 @@ namespace chor {
 // Size of the simulation state block that variable space 6 addresses.
 constexpr int32_t SimStateSize = 8192;
 
-// Byte offsets of the simulation-state words that NeskChor reads.
+// Byte offsets of the simulation-state words that NeskChor reads (the simulator's interface
+// header names the pause, rate and frame-time words the same way).
 namespace simstate {
 constexpr int32_t Hour = 568;            // u8, hour of the simulator's local time
 constexpr int32_t ShiftHours = 572;      // i16
@@ -23,10 +25,10 @@ constexpr int32_t DayOfYear = 580;       // i16, 1 = 1 January
 constexpr int32_t Year = 582;            // i16
 constexpr int32_t TimeZone = 588;        // i16, minutes
 constexpr int32_t Season = 590;          // u8
-constexpr int32_t Paused = 620;          // i16, nonzero while paused
-constexpr int32_t RateWord = 682;        // u16, factor of the step time
-constexpr int32_t Word3016 = 3016;       // i16
-constexpr int32_t DeltaWord = 3090;      // u16, factor of the step time
+constexpr int32_t Paused = int32_t(rgw::fs9::simstate::kPause);
+constexpr int32_t RateWord = int32_t(rgw::fs9::simstate::kRate);          // u16
+constexpr int32_t Word3016 = int32_t(rgw::fs9::simstate::kSimWord3016);
+constexpr int32_t DeltaWord = int32_t(rgw::fs9::simstate::kFrameTime);    // u16
 constexpr int32_t TimeOfDay = 4450;      // i16, time-of-day code
 }  // namespace simstate
 

@@ -7,8 +7,10 @@
 
 #include <cstring>
 
+#include "fs2004/aircraft_interface.h"
+#include "fs2004/environment_interface.h"
+#include "fs2004/geo_math_interface.h"
 #include "fs2004/sim_interface.h"
-#include "sim_layout.h"
 
 namespace chor {
 
@@ -26,53 +28,55 @@ uint8_t* BoundSim::CurrentUserObject() {
   uint8_t* state = SimState();
   if (!state) return nullptr;
   uint32_t object;
-  std::memcpy(&object, state + simlayout::CurrentUserObject, sizeof object);
+  std::memcpy(&object, state + rgw::fs9::simstate::kCurrentUserObject, sizeof object);
   return reinterpret_cast<uint8_t*>(object);
 }
 
 uint8_t* BoundSim::SimulationData() {
   if (!m_.userAircraft) return nullptr;
-  return LinkageEntry<simlayout::SimulationDataFn>(m_.userAircraft, simlayout::SimulationData)();
+  return LinkageEntry<useraircraft::SimulationDataFn>(m_.userAircraft,
+                                                      useraircraft::kSimulationData)();
 }
 
 int32_t BoundSim::EngineCount() {
   const uint8_t* data = SimulationData();
   if (!data) return 0;
   uint32_t count;
-  std::memcpy(&count, data + simlayout::EngineCount, sizeof count);
+  std::memcpy(&count, data + aircraft::kEngineCount, sizeof count);
   return count > 0x7FFF ? 0x7FFF : int32_t(count);
 }
 
 bool BoundSim::EngineFraction(int32_t index, float* fraction) {
   const uint8_t* data = SimulationData();
-  if (!data || index < 0 || uint32_t(index) >= simlayout::MaxEngineRecords) return false;
+  if (!data || index < 0 || uint32_t(index) >= aircraft::kMaxEngines) return false;
   double value;
-  std::memcpy(&value, data + simlayout::EngineRecords + 8 * index, sizeof value);
+  std::memcpy(&value, data + aircraft::kEngineRecords + 8 * index, sizeof value);
   *fraction = float(value);
   return true;
 }
 
 uint32_t BoundSim::GeoValue100() {
   if (!m_.geoMath) return 0;
-  return LinkageEntry<simlayout::GeoValueFn>(m_.geoMath, simlayout::GeoValue100)();
+  return LinkageEntry<geo::UserObjectNumberFn>(m_.geoMath, geo::kUserObjectNumber)();
 }
 
 int32_t BoundSim::GeoFunction380(int32_t a, int32_t b) {
   if (!m_.geoMath) return 0;
-  return LinkageEntry<simlayout::GeoFunctionFn>(m_.geoMath, simlayout::GeoFunction380)(a, b);
+  return LinkageEntry<geo::RandomInRangeFn>(m_.geoMath, geo::kRandomInRange)(a, b);
 }
 
 bool BoundSim::UserPosition(uint8_t position[24]) {
   const uint8_t* state = SimState();
   if (!state) return false;
-  std::memcpy(position, state + simlayout::UserPosition, 24);
+  std::memcpy(position, state + rgw::fs9::simstate::kUserLatitude, 24);
   return true;
 }
 
 const uint8_t* BoundSim::Environment(const uint8_t position[24], uint32_t mask) {
   if (!m_.facility) return nullptr;
-  return LinkageEntry<simlayout::EnvironmentFn>(m_.facility, simlayout::Environment)(position,
-                                                                                    mask);
+  return reinterpret_cast<const uint8_t*>(LinkageEntry<facility::EnvironmentFn>(
+      m_.facility, facility::kEnvironment)(reinterpret_cast<const WorldPosition*>(position),
+                                           mask));
 }
 
 void BoundSim::UtcDate(int32_t* year, int32_t* month, int32_t* day, int32_t* weekday) {
