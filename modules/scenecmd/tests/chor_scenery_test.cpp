@@ -95,6 +95,28 @@ TEST_F(ChorScenery, HooksGoOverTheBuildsOwnHandlersAndComeBackAtDeinit) {
   EXPECT_FALSE(sim().trace().Has("error")) << sim().trace().Dump();
 }
 
+TEST_F(ChorScenery, BesideNeskCoreBothAreBoundToEachOther) {
+  AddCore();
+  StartUp();
+  const LoadedModule* core = Loaded("NeskCore2004.DLL");
+  ASSERT_NE(core, nullptr) << sim().trace().Dump();
+  ASSERT_EQ(Chor()->imports[10].ModuleId, 0x1954u);
+  EXPECT_EQ(Chor()->imports[10].Target, core->linkage);
+  // NeskCore's GetCoreVersion (service 27) through NeskChor's import.
+  EXPECT_EQ(LinkageEntry<uint32_t(RGW_FS9_ENTRY*)()>(Chor()->imports[10].Target,
+                                                     ServiceOffset(27))(),
+            0x02001A00u);
+  bool coreImportsChor = false;
+  for (const ImportEntry* e = core->imports; e->ModuleId != 0; ++e)
+    if (e->ModuleId == 0x1955) coreImportsChor = e->Target == Chor()->linkage;
+  EXPECT_TRUE(coreImportsChor);
+  sim().RunTicks(2);
+  EXPECT_NE(scenery_->command_slot(), scenery_->own_command_handler());
+  EXPECT_EQ(Vars()->FSVersionID, 0x0901);
+  sim().Shutdown();
+  EXPECT_FALSE(sim().trace().Has("error")) << sim().trace().Dump();
+}
+
 TEST_F(ChorScenery, AForeignSceneryHandlerIsLeftInPlace) {
   StartUp();
   scenery_->SetCommandSlot(&ForeignHandler);

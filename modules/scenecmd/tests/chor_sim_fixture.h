@@ -13,13 +13,13 @@
 
 namespace chor::test {
 
-// The built NeskChor.DLL of the product folder image, found from the test program's folder.
-inline std::string BuiltNeskChor() {
+// A built FS2004 module of the product folder image, found from the test program's folder.
+inline std::string BuiltModule(const char* name) {
   char exe[MAX_PATH];
   const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
   std::string dir(exe, n);
   dir.resize(dir.find_last_of('\\'));
-  return dir + "\\..\\dist\\Tarvolen\\RGW\\DLLS\\FS9\\NeskChor.DLL";
+  return dir + "\\..\\dist\\Tarvolen\\RGW\\DLLS\\FS9\\" + name;
 }
 
 class ChorSimTest : public ::testing::Test {
@@ -27,7 +27,7 @@ class ChorSimTest : public ::testing::Test {
   void SetUp() override {
     folder_ = std::make_unique<rgw::fs9::SimFolder>(rgw::fs9::SimFolder::CreateTemp());
     ASSERT_TRUE(folder_->ok());
-    ASSERT_TRUE(folder_->AddModule(BuiltNeskChor(), "NeskChor.DLL"));
+    ASSERT_TRUE(folder_->AddModule(BuiltModule("NeskChor.DLL"), "NeskChor.DLL"));
   }
   void TearDown() override {
     host_.reset();
@@ -41,11 +41,17 @@ class ChorSimTest : public ::testing::Test {
   rgw::fs9::SimHost& sim() { return *host_; }
   rgw::fs9::SimFolder& folder() { return *folder_; }
 
-  const rgw::fs9::LoadedModule* Chor() {
+  // NeskCore beside NeskChor, as the product installs them.
+  void AddCore() {
+    ASSERT_TRUE(folder_->AddModule(BuiltModule("NeskCore2004.DLL"), "NeskCore2004.DLL"));
+    ASSERT_TRUE(folder_->MakeFolders("Neskora"));   // where NeskCore keeps its settings
+  }
+  const rgw::fs9::LoadedModule* Loaded(const char* name) {
     for (const auto* m : host_->loader().Modules())
-      if (lstrcmpiA(m->name.c_str(), "NeskChor.DLL") == 0) return m;
+      if (lstrcmpiA(m->name.c_str(), name) == 0) return m;
     return nullptr;
   }
+  const rgw::fs9::LoadedModule* Chor() { return Loaded("NeskChor.DLL"); }
   // Service k of NeskChor's Linkage.
   template <class Fn>
   Fn Service(uint32_t k) {
