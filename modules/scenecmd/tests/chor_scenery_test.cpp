@@ -11,6 +11,7 @@
 #include "chor_sim_fixture.h"
 #include "fake_sim.h"
 #include "fs2004/command_stream_module.h"
+#include "fs2004/facility_module.h"
 #include "fs2004/geo_math_module.h"
 #include "fs2004/scenery_driver.h"
 #include "fs2004/scenery_module.h"
@@ -153,9 +154,21 @@ TEST_F(ChorScenery, SystemVarsFollowTheSimulator) {
   s.Field<int16_t>(4450) = 2;     // afternoon
   s.Field<uint8_t>(568) = 15;
   s.Field<uint8_t>(590) = 1;
+  s.SetUserPosition(0, 0, FixedFromUnits(1000));
+  auto* facility = sim().Module<FacilityModule>(kFacilityModule);
+  facility->Set<uint32_t>(52, 4, 10);
+  facility->Set<float>(52, 8, 12.7f);
+  facility->Set<float>(48, 4, 1013.25f);
+  facility->SetAltitudeValue(15.0f, -0.0065f);
   ReportUserAircraft();
   Enable();
   SystemVars* v = Vars();
+  EXPECT_EQ(v->envA, 10);
+  EXPECT_EQ(v->envF, 1);
+  EXPECT_EQ(v->envB, 12);
+  EXPECT_EQ(v->envL, 101);
+  EXPECT_EQ(v->envM, 8);    // 15 - 6.5 at the aircraft's 1000 m
+  EXPECT_EQ(v->envN, 15);   // at altitude 0
   EXPECT_EQ(v->FSVersionID, 0x0901);
   EXPECT_EQ(v->engineCount, 3);
   EXPECT_EQ(v->engineValue[0], 8191);

@@ -90,6 +90,21 @@ TEST(Interpolation, InstanceWordKeepsOneTimerPerInstance) {
   EXPECT_EQ(Load<int16_t>(object + 2), interp::DoneForward);
 }
 
+TEST(Interpolation, InstanceWordStaysInsideSystemVarsAsCurrentObject) {
+  Fixture f;
+  SetStep(f, 0.5f);
+  f.objectPointer = reinterpret_cast<uint8_t*>(&f.state.vars);
+  f.state.vars.simDay = 1;   // state word at 32: start forward
+  Bytes r;   // index @30 (0), state @32, target @200: outside the 82 bytes
+  r.i16(30).i16(32).i16(200).i16(1).i16(0).i16(10).pad(4).f32(0);
+  const SystemVars before = f.state.vars;
+  InterpolateInstanceWord(f.state, r.data());
+  EXPECT_EQ(std::memcmp(&before, &f.state.vars, sizeof before), 0);
+  Store<int16_t>(r.data() + 4, 44);   // target inside: now it runs
+  InterpolateInstanceWord(f.state, r.data());
+  EXPECT_EQ(f.state.vars.simDay, interp::RunningForward);
+}
+
 TEST(Interpolation, VariableRecordInIntegerAndRealMode) {
   Fixture f;
   SetStep(f, 0.5f);

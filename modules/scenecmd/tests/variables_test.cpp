@@ -119,3 +119,32 @@ TEST(ResolveVariable, UnsizedAndSimulationStateSpaces) {
 
 }  // namespace
 }  // namespace chor
+
+namespace chor {
+namespace {
+
+TEST(ResolveVariable, CurrentObjectOfOursBoundsSpaceThree) {
+  test::Fixture f;
+  BlockKey key{3, 3, 6, 4, 0};
+  uint8_t index0[2] = {0, 0};
+  f.objectPointer = index0;
+  uint8_t* element = f.state.FindOrCreateBlock(&key, true, nullptr);   // 4 elements of 6 bytes
+  ASSERT_NE(element, nullptr);
+  f.objectPointer = element + 6;   // element 1 selected as the current object
+  int32_t remaining = 0, length = 0;
+  uint8_t* at = ResolveVariable(f.state, 3, 4, nullptr, 0, OwnBase, &length, &remaining);
+  EXPECT_EQ(at, element + 10);
+  EXPECT_EQ(remaining, 14);   // to the end of the block
+  EXPECT_EQ(ResolveVariable(f.state, 3, 18, nullptr, 0, OwnBase, &length, &remaining), nullptr);
+  EXPECT_EQ(ResolveVariable(f.state, 3, -7, nullptr, 0, OwnBase, &length, &remaining), nullptr);
+  EXPECT_EQ(ResolveVariable(f.state, 3, -6, nullptr, 0, OwnBase, &length, &remaining), element);
+
+  f.objectPointer = reinterpret_cast<uint8_t*>(&f.state.vars);
+  EXPECT_EQ(ResolveVariable(f.state, 3, 80, nullptr, 0, OwnBase, &length, &remaining),
+            reinterpret_cast<uint8_t*>(&f.state.vars) + 80);
+  EXPECT_EQ(remaining, 2);
+  EXPECT_EQ(ResolveVariable(f.state, 3, 82, nullptr, 0, OwnBase, &length, &remaining), nullptr);
+}
+
+}  // namespace
+}  // namespace chor
