@@ -35,6 +35,11 @@ uint32_t RGW_FS9_ENTRY ForeignHandler(void*, uint8_t** command) {
   return 0;
 }
 
+uint8_t* RGW_FS9_ENTRY ForeignByteHandler(uint8_t* position, uint32_t* notHandled) {
+  *notHandled = 1;
+  return position;
+}
+
 class ChorScenery : public ChorSimTest {
  protected:
   void StartUp() {
@@ -138,6 +143,18 @@ TEST_F(ChorScenery, AForeignSceneryHandlerIsLeftInPlace) {
   EXPECT_EQ(Load<uint16_t>(copied), 0);
   ASSERT_TRUE(sim().loader().Unload(Chor()->linkage));
   EXPECT_EQ(scenery_->command_slot(), &ForeignHandler);
+}
+
+TEST_F(ChorScenery, AForeignByteHandlerIsLeftInPlace) {
+  StartUp();
+  stream_->SetByteSlot(&ForeignByteHandler);
+  sim().RunTicks(1);
+  EXPECT_EQ(stream_->byte_slot(), &ForeignByteHandler);
+  EXPECT_NE(scenery_->command_slot(), scenery_->own_command_handler());
+  EXPECT_EQ(Vars()->FSVersionID, 0x0901);   // the scenery hook does not depend on it
+  ASSERT_TRUE(sim().loader().Unload(Chor()->linkage));
+  EXPECT_EQ(stream_->byte_slot(), &ForeignByteHandler);
+  EXPECT_EQ(scenery_->command_slot(), scenery_->own_command_handler());
 }
 
 TEST_F(ChorScenery, SystemVarsFollowTheSimulator) {
