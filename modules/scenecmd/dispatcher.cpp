@@ -23,9 +23,9 @@ bool NeedsUserAircraft(uint16_t sub) {
   return (sub >= 4 && sub <= 6) || (sub >= 10 && sub <= 16);
 }
 
-void GeoFunction(ChorState& state, uint8_t* record, int32_t a, int32_t b, uint8_t* resultBase,
+// Sub-command 6: the result word of the simulator's two-integer geodesy function.
+void GeoFunction(ChorState& state, int32_t a, int32_t b, uint8_t* resultBase,
                  int16_t resultOffset) {
-  (void)record;
   const int32_t value = state.sim ? state.sim->GeoFunction380(a, b) : 0;
   Store<int16_t>(resultBase + resultOffset, int16_t(value));
 }
@@ -50,17 +50,6 @@ int32_t PresenceMarker(ChorState& state, uint8_t* command) {
 }
 
 }  // namespace
-
-void EnableSystemVars(ChorState& state) {
-  if (state.systemCallbacks) return;
-  if (state.sim) state.sim->RegisterSystemCallbacks();
-  state.refreshCountdown = 1;
-  UpdateSystemVars(state);
-  if (state.sim) {
-    if (uint8_t* user = state.sim->CurrentUserObject()) UpdateObjectFlag(state, user);
-  }
-  state.systemCallbacks = true;
-}
 
 bool DispatchSceneCommand(ChorState& state, uint8_t** commandPointer) {
   uint8_t* command = *commandPointer;
@@ -92,7 +81,7 @@ bool DispatchSceneCommand(ChorState& state, uint8_t** commandPointer) {
     case 4: InterpolateWords(state, record); break;
     case 5: InterpolateInstanceWord(state, record); break;
     case 6:
-      GeoFunction(state, record, Load<int16_t>(record), Load<int16_t>(record + 2), record,
+      GeoFunction(state, Load<int16_t>(record), Load<int16_t>(record + 2), record,
                   Load<int16_t>(record + 4));
       break;
     case 7: {
@@ -137,7 +126,7 @@ bool DispatchByteCommand(ChorState& state, uint8_t* position, uint8_t** next) {
   state.currentCommand = position;
   switch (c.subCommand) {
     case 6:
-      GeoFunction(state, record, Load<uint16_t>(record), Load<uint16_t>(record + 2), position,
+      GeoFunction(state, Load<uint16_t>(record), Load<uint16_t>(record + 2), position,
                   Load<int16_t>(record + 4));
       length = 6;
       break;

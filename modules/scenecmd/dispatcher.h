@@ -50,7 +50,4 @@ bool DispatchSceneCommand(ChorState& state, uint8_t** command);
 // it was carried out; false (not handled, position unchanged) otherwise.
 bool DispatchByteCommand(ChorState& state, uint8_t* position, uint8_t** next);
 
-// The first-use registration of sub-command 1: adds the system-variable callbacks once.
-void EnableSystemVars(ChorState& state);
-
 }  // namespace chor

@@ -137,6 +137,17 @@ void UpdateSystemVars(ChorState& state) {
   if (!paused) v.refreshFlag = int16_t(v.refreshFlag | 1);
 }
 
+void EnableSystemVars(ChorState& state) {
+  if (state.systemCallbacks) return;
+  if (state.sim) state.sim->RegisterSystemCallbacks();
+  state.refreshCountdown = 1;
+  UpdateSystemVars(state);
+  if (state.sim) {
+    if (uint8_t* user = state.sim->CurrentUserObject()) UpdateObjectFlag(state, user);
+  }
+  state.systemCallbacks = true;
+}
+
 void UpdateObjectFlag(ChorState& state, const uint8_t* object) {
   SystemVars& v = state.vars;
   if (!object) return;

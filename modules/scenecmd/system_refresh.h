@@ -15,6 +15,10 @@ void UpdateSystemVars(ChorState& state);
 // Kind-15 callback body for the reported simulator object.
 void UpdateObjectFlag(ChorState& state, const uint8_t* object);
 
+// The first-use registration of sub-command 1: adds the two callbacks once, refreshes at once
+// (slow part included) and reports the current user object.
+void EnableSystemVars(ChorState& state);
+
 // Parts of the slow refresh, for the refresh and its tests.
 void RefreshEnvironment(ChorState& state);
 void RefreshDates(ChorState& state);
