@@ -59,7 +59,8 @@ namespace {
 
 HINSTANCE g_instance = nullptr;
 
-// The module's state, made at init and destroyed at deinit.
+// The module's state, made at init and destroyed at deinit. A plain pointer on purpose: a
+// library unloaded without deinit must not free blocks through a host that may be gone.
 struct Module {
   chor::ChorState state;
   std::optional<chor::BoundSim> sim;
