@@ -129,4 +129,46 @@ void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option
     f(text, style, ticks, option);
 }
 
+// Text-window objects: the object's first word points to its entry table, and entry k is
+// called with the object first. A line is added with option 1.
+namespace {
+
+template <class F>
+F WindowEntry(void* object, uint32_t k) {
+  const void* const* table = *static_cast<const void* const* const*>(object);
+  return reinterpret_cast<F>(const_cast<void*>(table[k]));
+}
+
+}  // namespace
+
+void* CreateTextWindow(const char* name, const void* parameters) {
+  auto f = Entry<void*(RGW_FS9_ENTRY*)(const char*, const void*)>(kTextWindowModule, 216);
+  return f ? f(name, parameters) : nullptr;
+}
+
+void DestroyTextWindow(void* object) {
+  if (auto f = Entry<int32_t(RGW_FS9_ENTRY*)(void*)>(kTextWindowModule, 220)) f(object);
+}
+
+void TextWindowShow(void* object, bool hide) {
+  WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*, uint32_t)>(object, 0)(object, hide ? 1 : 0);
+}
+
+bool TextWindowIsShown(void* object) {
+  return WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*)>(object, 1)(object) != 0;
+}
+
+int32_t TextWindowClearKind(void* object, uint32_t kind) {
+  return WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*, uint32_t)>(object, 2)(object, kind);
+}
+
+void TextWindowAddLine(void* object, const char* text, uint32_t kind, uint32_t ticks) {
+  WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*, const char*, uint32_t, uint32_t, uint32_t)>(
+      object, 4)(object, text, kind, ticks, 1);
+}
+
+void TextWindowReset(void* object) {
+  WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*, uint32_t)>(object, 8)(object, 0);
+}
+
 }  // namespace neskcore::sim
