@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
-namespace rgw::link::test {
+namespace rgw::test {
 namespace {
 
 HDESK Desktop() {
   static HDESK desk = [] {
     char name[64];
-    std::snprintf(name, sizeof name, "rgw-neskcli-test-%lu", GetCurrentProcessId());
+    std::snprintf(name, sizeof name, "rgw-test-%lu", GetCurrentProcessId());
     return CreateDesktopA(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
   }();
   return desk;
@@ -27,4 +27,4 @@ bool UsePrivateDesktop() {
   return GetThreadDesktop(GetCurrentThreadId()) == desk || SetThreadDesktop(desk) != FALSE;
 }
 
-}  // namespace rgw::link::test
+}  // namespace rgw::test
