@@ -11,7 +11,7 @@ constexpr int kRow = 255;
 }  // namespace
 
 DemoForms::DemoForms()
-    : main("frmDemo", "RGW Forms Demo", {1200, 1200, 6300, 7200}, FormOptions{.minButton = true, .keyPreview = true}),
+    : main("frmDemo", "RGW Forms Demo", {1200, 1200, 6300, 6510}, FormOptions{.minButton = true, .keyPreview = true}),
       dialog("frmAsk", "Selection of Airport Variation", {0, 0, 3900, 1800},
              FormOptions{.controlBox = true, .centered = true}) {
   Form& f = main;
@@ -28,9 +28,9 @@ DemoForms::DemoForms()
     Control& bar = f.Add(ControlKind::HScrollBar, "sbSoundI", i, {1680, 300 + i * 480, 2600, 255}, {}, {}, &frame);
     bar.SetRange(1, 100);
     bar.SetSteps(1, 10);
-    f.Add(ControlKind::Label, "lbSound", i, {4400, 300 + i * 480, 600, 255}, "1", {}, &frame);
+    f.Add(ControlKind::Label, "lbSound", i, {4350, 300 + i * 480, 450, 255}, "1", {}, &frame);
   }
-  f.Add(ControlKind::CheckBox, "cbMaxAnS", 0, {4400 + 600, 300, 850, 255}, "maximum", {}, &frame);
+  f.Add(ControlKind::CheckBox, "cbMaxAnS", 0, {4850, 300, 980, 255}, "maximum", {}, &frame);
 
   Control& push = f.Add(ControlKind::Frame, "frmPush", 0, {120, 2000, 2900, 1000}, "Pushback");
   f.Add(ControlKind::OptionButton, "optPush", 0, {120, 280, 2500, 255}, "Nose in Pushselect", {}, &push);
@@ -133,7 +133,7 @@ DemoForms::DemoForms()
     for (int i = 0; i < 2; ++i) main("btnPara", i).SetBackColor(i == index ? kGreen : kYellow);
   });
   f.On(Event::Click, "btnAsk", [this, note](int) {
-    lastAnswer = MsgBox("Save Data?", MB_YESNO | MB_ICONQUESTION, "New Aircraft loaded !");
+    lastAnswer = MsgBox(askText, askFlags, askTitle);
     note("Answer " + std::to_string(lastAnswer));
   });
   f.On(Event::Click, "btnModal", [this, note](int) {

@@ -16,6 +16,9 @@ struct DemoForms {
   Form dialog;  // "frmAsk": modal
   std::vector<std::string> log;
   int lastAnswer = 0;
+  // What btnAsk shows.
+  std::string askText = "Save Data?", askTitle = "New Aircraft loaded !";
+  UINT askFlags = MB_YESNO | MB_ICONQUESTION;
 };
 
 }  // namespace rgw::forms::demo

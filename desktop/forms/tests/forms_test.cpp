@@ -84,7 +84,7 @@ TEST_F(FormsTest, ControlsStandAtTheirTwipsPositionsAtTheScreenDpi) {
   EXPECT_EQ(r.right - r.left, 420);  // 6300 twips, outer width
   EXPECT_EQ(r.left, 80);
   Bounds b = ui.Get<Bounds>([&] { return demo->main.GetBounds(); });
-  EXPECT_EQ(b, (Bounds{1200, 1200, 6300, 7200}));
+  EXPECT_EQ(b, (Bounds{1200, 1200, 6300, 6510}));
 }
 
 TEST_F(FormsTest, ControlArrayHandlerGetsTheIndex) {
@@ -222,16 +222,67 @@ TEST_F(FormsTest, FunctionKeysReachKeyDownWithTheShiftState) {
 }
 
 TEST_F(FormsTest, MessageBoxIsAnsweredByTheDriver) {
-  ASSERT_TRUE(drv.Click(Ctl("btnAsk")));
-  auto box = drv.WaitMessageBox();
-  ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(box->title, "New Aircraft loaded !");
-  EXPECT_EQ(box->text, "Save Data?");
-  EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
-  EXPECT_EQ(box->icon, static_cast<UINT>(MB_ICONQUESTION));
-  ASSERT_TRUE(drv.AnswerMessageBox(*box, IDNO));
-  EXPECT_EQ(TakeLog(), Log{"Answer 7"});
-  EXPECT_FALSE(drv.CurrentMessageBox().has_value());
+  struct Case {
+    const char* text;
+    const char* title;
+    UINT flags;
+    std::vector<int> buttons;
+    UINT icon;
+    int answer;
+  } const cases[] = {
+      {"Save Data?", "New Aircraft loaded !", MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}, MB_ICONQUESTION, IDNO},
+      {"Please stop the FS first!", "FS activ", MB_OK | MB_ICONSTOP, {IDOK}, MB_ICONSTOP, IDOK},
+      {"\xC4nderungen beim n\xE4""chsten FS Start aktiviert", "Speichern ...", MB_OK | MB_ICONINFORMATION,
+       {IDOK}, MB_ICONINFORMATION, IDOK},
+      {"Sollen alle diese Airport im FS bereit gestellt werden?", "Inaktive Airport gefunden!",
+       MB_YESNO | MB_ICONINFORMATION, {IDYES, IDNO}, MB_ICONINFORMATION, IDYES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ui.Invoke([&] {
+      demo->askText = c.text;
+      demo->askTitle = c.title;
+      demo->askFlags = c.flags;
+    });
+    ASSERT_TRUE(drv.Click(Ctl("btnAsk")));
+    auto box = drv.WaitMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->title, c.title);
+    EXPECT_EQ(box->text, c.text);
+    EXPECT_EQ(box->buttons, c.buttons);
+    EXPECT_EQ(box->icon, c.icon);
+    ASSERT_TRUE(drv.AnswerMessageBox(*box, c.answer));
+    EXPECT_EQ(TakeLog(), Log{"Answer " + std::to_string(c.answer)});
+    EXPECT_FALSE(drv.CurrentMessageBox().has_value());
+  }
+}
+
+// The manager draws its airport list itself: it replaces the window procedure of the list's
+// parent and takes the list's WM_DRAWITEM there, passing everything else on.
+WNDPROC g_savedPanelProc = nullptr;
+int g_listDraws = 0;
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DRAWITEM && reinterpret_cast<const DRAWITEMSTRUCT*>(lp)->CtlType == ODT_LISTBOX) {
+    ++g_listDraws;
+    return 0;
+  }
+  return CallWindowProcA(g_savedPanelProc, hwnd, msg, wp, lp);
+}
+
+TEST_F(FormsTest, OwnerDrawnListRowsGoToTheSubclassedParent) {
+  HWND list = Ctl("lbApt");
+  int draws = ui.Get<int>([&] {
+    g_listDraws = 0;
+    g_savedPanelProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PanelProc)));
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    SetWindowLongPtrA(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_savedPanelProc));
+    return g_listDraws;
+  });
+  EXPECT_EQ(draws, 3);  // one per row
+  // The rest of the form's messages still reach the layer through the saved procedure.
+  ASSERT_TRUE(drv.Click(Ctl("btnLang", 1)));
+  EXPECT_EQ(TakeLog(), Log{"Click btnLang(1)"});
 }
 
 TEST_F(FormsTest, ModalFormHoldsItsOwnerUntilHidden) {
