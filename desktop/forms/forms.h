@@ -2,6 +2,7 @@
 // the message loop, over plain Win32.
 #pragma once
 
+#include "app_instance.h"
 #include "control.h"
 #include "form.h"
 #include "message_box.h"

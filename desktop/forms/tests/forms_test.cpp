@@ -37,6 +37,17 @@ TEST(Text1252, RoundTripsEveryCharacterOfTheCodePage) {
   EXPECT_EQ(Narrow1252(L"\u4E2D"), "?");
 }
 
+TEST(PreviousInstance, SeesAnotherHolderOfTheProgramMutex) {
+  EXPECT_FALSE(PreviousInstanceRunning("RGWFormsTest"));  // first: this process holds it now
+  EXPECT_FALSE(PreviousInstanceRunning("RGWFormsTest"));  // testing again finds only itself
+  // Another process's hold, as the second instance sees it.
+  HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, InstanceMutexName("RGWFormsTest").c_str());
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(PreviousInstanceRunning("RGWFormsTest"));
+  CloseHandle(other);
+  EXPECT_FALSE(PreviousInstanceRunning("RGWFormsTest"));
+}
+
 class FormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -365,6 +376,66 @@ TEST_F(FormsTest, UnloadDestroysTheWindowsAndLoadBuildsThemAgain) {
   ASSERT_TRUE(drv.Close(form));  // the close box unloads too
   EXPECT_EQ(drv.FindForm("frmDemo"), nullptr);
   EXPECT_EQ(TakeLog(), Log{"Unload frmDemo"});
+}
+
+// The driver works on another process's windows as on its own: the demo program is started,
+// driven, answered and closed.
+TEST(FormsProcess, AnotherProgramIsDrivenThroughItsWindows) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self);
+  path = path.substr(0, path.find_last_of(L'\\')) + L"\\..\\bin\\forms_demo.exe";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  struct Closer {
+    PROCESS_INFORMATION& pi;
+    ~Closer() {
+      if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+  } closer{pi};
+
+  Driver drv(pi.dwProcessId);
+  HWND form = nullptr;
+  for (int i = 0; i < 10000 && !form; ++i) {
+    form = drv.FindForm("frmDemo");
+    if (!form) Sleep(3);
+  }
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(drv.Sync(form));  // the program has finished its start
+  auto ctl = [&](const char* name, int index = 0) { return drv.FindControl(form, name, index); };
+
+  EXPECT_TRUE(drv.Bold(ctl("btnLang", 0)));
+  ASSERT_TRUE(drv.Click(ctl("btnLang", 2)));
+  EXPECT_FALSE(drv.Bold(ctl("btnLang", 0)));
+  EXPECT_TRUE(drv.Bold(ctl("btnLang", 2)));
+
+  EXPECT_EQ(drv.Value(ctl("sbSoundI", 0)), 60);
+  ASSERT_TRUE(drv.ScrollTo(ctl("sbSoundI", 0), 30));
+  EXPECT_EQ(drv.Caption(ctl("lbSound", 0)), "30");
+  EXPECT_EQ(drv.Caption(ctl("tbIP")), "192.168.1.1");
+  EXPECT_EQ(drv.ListText(ctl("lbApt"), 1), "EDDN\tNuernberg");
+  EXPECT_TRUE(drv.ListSelected(ctl("lbApt"), 1));
+  EXPECT_EQ(drv.BackColor(ctl("btnPara", 1)), RGB(128, 255, 128));
+  EXPECT_TRUE(drv.ClickMenu(form, "About1"));
+
+  ASSERT_TRUE(drv.Click(ctl("btnAsk")));
+  auto box = drv.WaitMessageBox();
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->title, "New Aircraft loaded !");
+  EXPECT_EQ(box->text, "Save Data?");
+  EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
+  ASSERT_TRUE(drv.AnswerMessageBox(*box, IDYES));
+  EXPECT_FALSE(drv.CurrentMessageBox().has_value());
+
+  ASSERT_TRUE(drv.Click(ctl("btnExit")));  // unloading the main form ends the program
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
 }
 
 }  // namespace
