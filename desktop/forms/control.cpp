@@ -22,11 +22,6 @@ constexpr UINT_PTR kSubclassId = 0x5247;
 bool IsList(ControlKind k) { return k == ControlKind::ListBox || k == ControlKind::ComboBox; }
 bool IsScroll(ControlKind k) { return k == ControlKind::HScrollBar || k == ControlKind::VScrollBar; }
 
-int ShiftState() {
-  return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-         (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-}
-
 std::wstring WindowText(HWND hwnd) {
   int n = GetWindowTextLengthW(hwnd);
   std::wstring text(static_cast<size_t>(n) + 1, L'\0');
@@ -42,7 +37,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
     case WM_SYSKEYDOWN:
       // F10 arrives as a system key; the programs see it as an ordinary KeyDown.
       if (msg == WM_KEYDOWN || wp == VK_F10) {
-        int key = ctl->Owner().FireKeyDown(ctl, static_cast<int>(wp), ShiftState());
+        int key = ctl->Owner().FireKeyDown(ctl, static_cast<int>(wp), CurrentShiftState());
         if (key == 0 || msg == WM_SYSKEYDOWN) return 0;
         wp = static_cast<WPARAM>(key);
       }

@@ -55,6 +55,11 @@ void RegisterClasses() {
 
 }  // namespace
 
+int CurrentShiftState() {
+  return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+         (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
 Form::Form(std::string name, std::string caption, Bounds bounds, FormOptions options)
     : name_(std::move(name)), caption_(std::move(caption)), bounds_(bounds), options_(options) {
   RegisterForm(this);
@@ -421,9 +426,7 @@ LRESULT Form::HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool isFr
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (!isFrame && (msg == WM_KEYDOWN || wp == VK_F10)) {
-        int shift = (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-                    (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-        FireKeyDown(nullptr, static_cast<int>(wp), shift);
+        FireKeyDown(nullptr, static_cast<int>(wp), CurrentShiftState());
         return 0;
       }
       break;

@@ -26,6 +26,9 @@ using KeyDownHandler = std::function<void(int index, int& keyCode, int shift)>;
 using KeyPressHandler = std::function<void(int index, int& keyAscii)>;
 using FormHandler = std::function<void()>;
 
+// The Shift/Ctrl/Alt state of the key being handled, as KeyDown handlers get it.
+int CurrentShiftState();
+
 struct FormOptions {
   bool controlBox = true;   // system menu and close box in the caption
   bool minButton = false;
