@@ -355,6 +355,11 @@ void Control::SetBounds(Bounds twips) {
 
 int Control::WidthPixels() const { return TwipsToPixelsX(bounds_.width); }
 
+void Control::SetPicture(HBITMAP bitmap) {
+  picture_.Reset(bitmap);
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void Control::SetFocus() {
   if (hwnd_) ::SetFocus(hwnd_);
 }

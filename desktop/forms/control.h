@@ -68,6 +68,7 @@ class Control {
   int Index() const { return index_; }
   int Id() const { return id_; }
   ControlKind Kind() const { return kind_; }
+  const ControlOptions& Options() const { return options_; }
   HWND Handle() const { return hwnd_; }
   Form& Owner() const { return form_; }
   Control* Frame() const { return frame_; }
@@ -111,6 +112,10 @@ class Control {
   void SetBounds(Bounds twips);
   Bounds GetBounds() const { return bounds_; }
   int WidthPixels() const;
+
+  // Frame: a picture stretched over the panel (the control owns the bitmap); nullptr for none.
+  void SetPicture(HBITMAP bitmap);
+  HBITMAP Picture() const { return static_cast<HBITMAP>(picture_.get()); }
 
   void SetFocus();
   void Refresh();  // repaint now
@@ -174,6 +179,7 @@ class Control {
   std::shared_ptr<GdiObject> hfont_;
   COLORREF back_ = kDefaultColor, fore_ = kDefaultColor;
   SolidBrush brush_;
+  GdiObject picture_;
   int newIndex_ = -1;
   int eventRow_ = -1;
   std::vector<bool> selection_;  // multi-select lists: the rows' last known selection

@@ -79,11 +79,20 @@ void DrawPlainListRow(const DRAWITEMSTRUCT& dis, HFONT font) {
   if (dis.itemState & ODS_FOCUS) DrawFocusRect(dc, &dis.rcItem);
 }
 
-void PaintFrame(HWND hwnd, HDC dc, const std::wstring& caption, bool border, COLORREF back,
-                COLORREF fore, HFONT font) {
-  RECT r;
-  GetClientRect(hwnd, &r);
+void PaintFrame(HDC dc, const RECT& client, const std::wstring& caption, bool border, COLORREF back,
+                COLORREF fore, HFONT font, HBITMAP picture) {
+  RECT r = client;
   Fill(dc, r, back);
+  if (picture) {
+    BITMAP bm{};
+    GetObjectW(picture, sizeof bm, &bm);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, picture);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  }
   if (border) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
   if (caption.empty()) return;
   SelectedFont sel(dc, font);

@@ -413,8 +413,10 @@ LRESULT Form::HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool isFr
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         auto font = FontFor(self->Font());
-        PaintFrame(hwnd, dc, Widen1252(self->Caption()), false, self->BackColor(), self->ForeColor(),
-                   static_cast<HFONT>(font->get()));
+        RECT client;
+        GetClientRect(hwnd, &client);
+        PaintFrame(dc, client, Widen1252(self->Caption()), self->Options().border, self->BackColor(),
+                   self->ForeColor(), static_cast<HFONT>(font->get()), self->Picture());
         EndPaint(hwnd, &ps);
         return 0;
       }

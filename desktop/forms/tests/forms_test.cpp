@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control_drawing.h"
 #include "demo_form.h"
 #include "forms_driver.h"
 #include "ui_thread.h"
@@ -35,6 +36,36 @@ TEST(Text1252, RoundTripsEveryCharacterOfTheCodePage) {
     if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) all += static_cast<char>(c);
   EXPECT_EQ(Narrow1252(Widen1252(all)), all);
   EXPECT_EQ(Narrow1252(L"\u4E2D"), "?");
+}
+
+// Panels paint their colour, group caption and picture; checked on a memory bitmap.
+TEST(FramePainting, PictureIsStretchedOverThePanel) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP target = CreateCompatibleBitmap(screen, 40, 30);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 2, 2);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ oldTarget = SelectObject(dc, target);
+  {  // a 2 x 2 picture: left half blue, right half green
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, picture);
+    for (int y = 0; y < 2; ++y) {
+      SetPixel(mem, 0, y, RGB(0, 0, 255));
+      SetPixel(mem, 1, y, RGB(0, 255, 0));
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  }
+  RECT client{0, 0, 40, 30};
+  PaintFrame(dc, client, L"", false, RGB(255, 0, 0), RGB(0, 0, 0), nullptr, nullptr);
+  EXPECT_EQ(GetPixel(dc, 20, 15), RGB(255, 0, 0));  // plain panel: its back colour
+  PaintFrame(dc, client, L"", false, RGB(255, 0, 0), RGB(0, 0, 0), nullptr, picture);
+  EXPECT_EQ(GetPixel(dc, 2, 15), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 37, 15), RGB(0, 255, 0));
+  SelectObject(dc, oldTarget);
+  DeleteObject(picture);
+  DeleteObject(target);
+  DeleteDC(dc);
 }
 
 TEST(PreviousInstance, SeesAnotherHolderOfTheProgramMutex) {
