@@ -136,3 +136,23 @@ void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option
 }
 
 }  // namespace neskcore::sim
+
+namespace neskcore::sim {
+
+void* Allocate(uint32_t size) {
+  void* block = nullptr;
+  auto f = Entry<int32_t(__stdcall*)(Word, Word, void**, Word)>(HostServicesModule, 524);
+  if (!f || f(1, size, &block, 0) != 0) return nullptr;
+  return block;
+}
+
+void Free(void* block) {
+  if (auto f = Entry<Word(__stdcall*)(void*)>(HostServicesModule, 532)) f(block);
+}
+
+int32_t GeoValue(uint32_t a, uint32_t x) {
+  auto f = Entry<int32_t(__stdcall*)(Word, Word)>(GeoMathModule, 380);
+  return f ? f(a, x) : 0;
+}
+
+}  // namespace neskcore::sim

@@ -63,3 +63,14 @@ void DistanceBearing(const void* from, const void* to, double* distance, double*
 void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option);
 
 }  // namespace neskcore::sim
+
+namespace neskcore::sim {
+
+// Module 1, memory: a zeroed block of the simulator's allocator, or null; and its release.
+void* Allocate(uint32_t size);
+void Free(void* block);
+
+// Module 0x14, the entry at +380 asked with (a, x) -> one integer.
+int32_t GeoValue(uint32_t a, uint32_t x);
+
+}  // namespace neskcore::sim
