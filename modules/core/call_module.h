@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
-#include "module_records.h"
+#include "core/module_records.h"
 
 namespace neskcore {
 
-constexpr uint32_t kSlotAccepted = 0x80000000u;  // flags bit 31: found and accepted at the probe
+using rgw::fs9::kSlotAccepted;  // flags bit 31: found and accepted at the probe
+using rgw::fs9::ModuleSlot;
 
 extern ModuleSlot NetSlot;     // "Neskora\bin\NeskNET"
 extern ModuleSlot PlayerSlot;  // "Quintel\Common\NeskPlay"

@@ -40,7 +40,7 @@ uint32_t simVersion = kDefaultSimVersion;
 KeySet coreHotKey = {kDefaultHotKeyCode, {}};
 bool deferredRegistered = false;
 
-void __stdcall DeferredInit(uint32_t, uint32_t) {
+uint32_t __stdcall DeferredInit(uint32_t, uint32_t) {
   // Sound output follows the focus: on only when the simulator owns the foreground window.
   DWORD foregroundProcess = 0;
   if (HWND foreground = GetForegroundWindow())
@@ -51,13 +51,14 @@ void __stdcall DeferredInit(uint32_t, uint32_t) {
     SoundsOff();
 
   ProbePlayerModule();
-  if (ProbeModule(&NetSlot, 0x200)) NetSlot.flags |= kSlotAccepted;
+  if (ProbeModule(&NetSlot, 0x200)) NetSlot.Flags |= kSlotAccepted;
   LoadCoreHotKey();
   PrepareUiTextSink();
   if (LoadPackages(kPackageFolder) != 0) InstallMainWindowSubclass(mainWindow);
 
-  sim::UnregisterCallback(sim::kEveryTick, &DeferredInit);
+  sim::UnregisterCallback(sim::kCallbackTick, &DeferredInit);
   deferredRegistered = false;
+  return 0;
 }
 
 }  // namespace
@@ -99,12 +100,12 @@ void __stdcall CoreModuleInit() {
   simVersion = ReadProductVersion(kSimMainModule, kDefaultSimVersion);
   if (!SetUpMenus()) return;  // without its menu texts the core stays inert
   NetworkStart(0);
-  deferredRegistered = sim::RegisterCallback(sim::kEveryTick, &DeferredInit);
+  deferredRegistered = sim::RegisterCallback(sim::kCallbackTick, &DeferredInit);
 }
 
 void __stdcall CoreModuleDeinit() {
   if (deferredRegistered) {
-    sim::UnregisterCallback(sim::kEveryTick, &DeferredInit);
+    sim::UnregisterCallback(sim::kCallbackTick, &DeferredInit);
     deferredRegistered = false;
   }
   ReleaseKeyListeners();

@@ -12,9 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "module_records.h"
+#include "core/module_records.h"
 
 namespace neskcore {
+
+using rgw::fs9::ModuleSlot;
 
 constexpr uint32_t kCoreVersion = 0x02001A00;   // 2.0.26
 constexpr uint32_t kDefaultSimVersion = 0x90000;
@@ -194,27 +196,14 @@ static_assert(offsetof(CoreServiceTable, GetNetModule) == 4 * 57);
 static_assert(offsetof(CoreServiceTable, SetInterfaceTextsEx) == 4 * 63);
 static_assert(offsetof(CoreServiceTable, GetServiceLevel) == 4 * 66);
 
-// Byte offset of the `Services` words in every `Linkage`.
-constexpr size_t kServicesOffset = 24;
-
-// NeskCore's `Linkage`: six header words, then the 67 services with no terminator.
+// NeskCore's `Linkage`: the shared six-word head, then the 67 services with no terminator.
 struct CoreLinkage {
-  uint32_t ModuleId;
-  void(__stdcall* InitEntry)();
-  void(__stdcall* DeinitEntry)();
-  uint32_t Reserved1;
-  uint32_t Reserved2;
-  uint32_t Version;
+  rgw::fs9::Linkage Head;
   CoreServiceTable Services;
 };
-static_assert(offsetof(CoreLinkage, ModuleId) == 0);
-static_assert(offsetof(CoreLinkage, InitEntry) == 4);
-static_assert(offsetof(CoreLinkage, DeinitEntry) == 8);
-static_assert(offsetof(CoreLinkage, Reserved1) == 12);
-static_assert(offsetof(CoreLinkage, Reserved2) == 16);
-static_assert(offsetof(CoreLinkage, Version) == 20);
-static_assert(offsetof(CoreLinkage, Services) == kServicesOffset);
-static_assert(sizeof(CoreLinkage) == kServicesOffset + 4 * kCoreServiceCount);
+static_assert(offsetof(CoreLinkage, Head) == 0);
+static_assert(offsetof(CoreLinkage, Services) == rgw::fs9::kServicesOffset);
+static_assert(sizeof(CoreLinkage) == rgw::fs9::kServicesOffset + 4 * kCoreServiceCount);
 
 // The services of a bound NeskCore, from the `Linkage` address an importer holds.
 inline const CoreServiceTable& CoreServices(const void* linkage) {

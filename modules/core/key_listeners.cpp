@@ -17,8 +17,8 @@ bool Contains(sim::HostList& list, KeyListener listener) {
 
 bool CallListeners(sim::HostList& list, uint32_t key, uint32_t modifiers) {
   // A listener may remove itself while it runs: read count and data on every step.
-  for (uint32_t i = 0; i < list.count; ++i) {
-    KeyListener listener = static_cast<KeyListener*>(list.data)[i];
+  for (uint32_t i = 0; i < list.Count; ++i) {
+    KeyListener listener = static_cast<KeyListener*>(list.Data)[i];
     if (listener && listener(key, modifiers) == 0) return true;
   }
   return false;
@@ -54,7 +54,7 @@ bool KeyDownToListeners(uint32_t key, uint32_t modifiers) {
 bool KeyUpToListeners(uint32_t key, uint32_t modifiers) {
   return CallListeners(keyUpListeners, key, modifiers);
 }
-bool HasKeyUpListeners() { return keyUpListeners.count != 0; }
+bool HasKeyUpListeners() { return keyUpListeners.Count != 0; }
 
 void ReleaseKeyListeners() {
   sim::ListRelease(&keyDownListeners);

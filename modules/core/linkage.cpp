@@ -22,18 +22,14 @@
 #include "ui_message.h"
 
 using namespace neskcore;
+namespace fs9 = rgw::fs9;
 
 extern "C" {
 
 // Exported as DATA through NeskCore2004.def.
 extern const CoreLinkage Linkage;
 const CoreLinkage Linkage = {
-    NeskCoreModuleId,
-    &CoreModuleInit,
-    &CoreModuleDeinit,
-    0,
-    0,
-    0x900,
+    {fs9::kNeskCoreModuleId, &CoreModuleInit, &CoreModuleDeinit, 0, 0, fs9::kLinkageVersion},
     {
         &ShellOpen,               // 0
         &ShowHtmlHelp,            // 1
@@ -106,10 +102,12 @@ const CoreLinkage Linkage = {
 };
 
 // Targets are written by whoever binds the module; the list ends at ModuleId 0.
-ImportEntry ImportTable[] = {
-    {HostServicesModule, nullptr}, {SimStateModule, nullptr},     {SimEventModule, nullptr},
-    {SceneryModule, nullptr},      {TextWindowModule, nullptr},   {GeoMathModule, nullptr},
-    {UserAircraftModule, nullptr}, {NeskChorModuleId, nullptr},   {0, nullptr},
+fs9::ImportEntry ImportTable[] = {
+    {fs9::kHostServicesModule, nullptr}, {fs9::kSimStateModule, nullptr},
+    {fs9::kSimEventModule, nullptr},     {fs9::kSceneryModule, nullptr},
+    {fs9::kTextWindowModule, nullptr},   {fs9::kGeoMathModule, nullptr},
+    {fs9::kUserAircraftModule, nullptr}, {fs9::kNeskChorModuleId, nullptr},
+    {fs9::kNoModuleId, nullptr},
 };
 
 }  // extern "C"

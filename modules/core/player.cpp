@@ -17,14 +17,14 @@ void ProbePlayerModule() {
   if (!ProbeModule(&PlayerSlot, kPlayerMinVersion)) return;
   if (sim::ReadSettingInt(kCoreSettingsPath, "Autorun", "Player", 0) != 0)
     CallModule(&PlayerSlot, 1, 0);
-  PlayerSlot.flags |= kSlotAccepted;
+  PlayerSlot.Flags |= kSlotAccepted;
 }
 
 const void* __stdcall GetPlayerModule() {
-  if (!(PlayerSlot.flags & kSlotAccepted)) return nullptr;
+  if (!(PlayerSlot.Flags & kSlotAccepted)) return nullptr;
   uint32_t scratch = 0;
   if (CallModule(&PlayerSlot, 1, reinterpret_cast<uintptr_t>(&scratch)) == 0) return nullptr;
-  return PlayerSlot.linkage;
+  return PlayerSlot.Linkage;
 }
 
 }  // namespace neskcore

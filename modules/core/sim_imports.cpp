@@ -1,8 +1,10 @@
-// Calls into the simulator's modules through the `ImportTable` targets. One wrapper per
-// entry; the entry offsets and argument orders of the simulator live here and nowhere else.
+// Calls into the simulator's modules through the `ImportTable` targets: one wrapper per
+// entry that the core uses, so that a missing module (an unbound import) is handled once.
 #include "sim_imports.h"
 
-extern "C" ImportEntry ImportTable[];
+using namespace rgw::fs9;
+
+extern "C" rgw::fs9::ImportEntry ImportTable[];
 
 namespace neskcore::sim {
 namespace {
@@ -10,128 +12,121 @@ namespace {
 template <class F>
 F Entry(uint32_t module, uint32_t offset) {
   const Linkage* linkage = Module(module);
-  if (!linkage) return nullptr;
-  return *reinterpret_cast<F const*>(reinterpret_cast<const char*>(linkage) + offset);
+  return linkage ? LinkageEntry<F>(linkage, offset) : nullptr;
 }
 
-using Word = uint32_t;
+const Linkage* Host() { return Module(kHostServicesModule); }
 
 }  // namespace
 
 const Linkage* Module(uint32_t id) {
-  for (const ImportEntry* entry = ImportTable; entry->ModuleId != 0; ++entry)
+  for (const ImportEntry* entry = ::ImportTable; entry->ModuleId != 0; ++entry)
     if (entry->ModuleId == id) return entry->Target;
   return nullptr;
 }
 
-HWND MainWindow() {
-  auto f = Entry<HWND(__stdcall*)()>(HostServicesModule, 84);
-  return f ? f() : nullptr;
-}
+HWND MainWindow() { return Host() ? host::MainWindow(Host()) : nullptr; }
 
-const char* SimFolder() {
-  auto f = Entry<const char*(__stdcall*)()>(HostServicesModule, 304);
-  return f ? f() : nullptr;
-}
+const char* SimFolder() { return Host() ? host::SimFolder(Host()) : nullptr; }
 
 bool PathExists(const char* path) {
-  auto f = Entry<int32_t(__stdcall*)(const char*, Word)>(HostServicesModule, 344);
-  return f && f(path, kModuleSelector) != -1;
+  auto f = Entry<host::PathTestFn>(kHostServicesModule, host::kPathTest);
+  return f && f(path, kModuleFileSelector) != -1;
 }
 
 void LoadModule(ModuleSlot* slot) {
-  if (auto f = Entry<Word(__stdcall*)(ModuleSlot*, const char*, Word)>(HostServicesModule, 620))
-    f(slot, slot->path, kModuleSelector);
+  if (auto f = Entry<host::LoadModuleFn>(kHostServicesModule, host::kLoadModule))
+    f(slot, slot->Path, kModuleFileSelector);
 }
 
 void UnloadModule(ModuleSlot* slot) {
-  if (auto f = Entry<Word(__stdcall*)(ModuleSlot*)>(HostServicesModule, 624)) f(slot);
+  if (auto f = Entry<host::UnloadModuleFn>(kHostServicesModule, host::kUnloadModule)) f(slot);
 }
 
 bool RegisterCallback(uint32_t kind, Callback callback) {
-  auto f = Entry<Word(__stdcall*)(Word, Callback)>(HostServicesModule, 1080);
+  auto f = Entry<host::RegisterCallbackFn>(kHostServicesModule, host::kRegisterCallback);
   return f && f(kind, callback) != 0;
 }
 
 void UnregisterCallback(uint32_t kind, Callback callback) {
-  if (auto f = Entry<Word(__stdcall*)(Word, Callback)>(HostServicesModule, 1084)) f(kind, callback);
+  if (auto f = Entry<host::RegisterCallbackFn>(kHostServicesModule, host::kUnregisterCallback))
+    f(kind, callback);
 }
 
 int32_t ReadSettingInt(const char* path, const char* section, const char* key, int32_t preset) {
   int32_t value = preset;
-  if (auto f = Entry<Word(__stdcall*)(const char*, Word, const char*, const char*, int32_t*)>(
-          HostServicesModule, 208))
-    f(path, kProfileSelector, section, key, &value);
+  if (auto f = Entry<host::ReadIntFn>(kHostServicesModule, host::kReadInt))
+    f(path, kProfileFileSelector, section, key, &value);
   return value;
 }
 
 void WriteSettingInt(const char* path, const char* section, const char* key, int32_t value) {
-  if (auto f = Entry<Word(__stdcall*)(const char*, Word, const char*, const char*, int32_t)>(
-          HostServicesModule, 212))
-    f(path, kProfileSelector, section, key, value);
+  if (auto f = Entry<host::WriteIntFn>(kHostServicesModule, host::kWriteInt))
+    f(path, kProfileFileSelector, section, key, value);
 }
 
 void ReadSettingText(const char* path, const char* section, const char* key, char* buffer,
                      uint32_t size) {
-  if (auto f = Entry<Word(__stdcall*)(const char*, Word, const char*, const char*, char*, Word)>(
-          HostServicesModule, 240))
-    f(path, kProfileSelector, section, key, buffer, size);
+  if (auto f = Entry<host::ReadTextFn>(kHostServicesModule, host::kReadText))
+    f(path, kProfileFileSelector, section, key, buffer, static_cast<int32_t>(size));
 }
 
 void WriteSettingText(const char* path, const char* section, const char* key, const char* text) {
-  if (auto f = Entry<Word(__stdcall*)(const char*, Word, const char*, const char*, const char*)>(
-          HostServicesModule, 244))
-    f(path, kProfileSelector, section, key, text);
+  if (auto f = Entry<host::WriteTextFn>(kHostServicesModule, host::kWriteText))
+    f(path, kProfileFileSelector, section, key, text);
 }
 
 void DeleteSettingSection(const char* path, const char* section) {
-  if (auto f = Entry<Word(__stdcall*)(const char*, Word, const char*)>(HostServicesModule, 252))
-    f(path, kProfileSelector, section);
+  if (auto f = Entry<host::DeleteSectionFn>(kHostServicesModule, host::kDeleteSection))
+    f(path, kProfileFileSelector, section);
 }
 
 void* ListAppend(HostList* list, const void* element) {
-  auto f = Entry<void*(__stdcall*)(HostList*, const void*)>(HostServicesModule, 728);
+  auto f = Entry<host::ListAppendFn>(kHostServicesModule, host::kListAppend);
   return f ? f(list, element) : nullptr;
 }
 
 void ListRemove(HostList* list, void* element) {
-  if (auto f = Entry<Word(__stdcall*)(HostList*, void*)>(HostServicesModule, 736)) f(list, element);
+  if (auto f = Entry<host::ListRemoveFn>(kHostServicesModule, host::kListRemove)) f(list, element);
 }
 
 void ListRelease(HostList* list) {
-  if (auto f = Entry<Word(__stdcall*)(HostList*)>(HostServicesModule, 740)) f(list);
+  if (auto f = Entry<host::ListReleaseFn>(kHostServicesModule, host::kListRelease)) f(list);
 }
 
 void* ListFind(HostList* list, const void* key, uint32_t keySize) {
-  auto f = Entry<void*(__stdcall*)(HostList*, Word, const void*, Word, Word)>(HostServicesModule,
-                                                                           752);
+  auto f = Entry<host::ListFindFn>(kHostServicesModule, host::kListFind);
   return f ? f(list, 0, key, keySize, 0) : nullptr;
 }
 
 uint8_t* StateBlock() {
-  return reinterpret_cast<uint8_t*>(const_cast<Linkage*>(Module(SimStateModule)));
+  return reinterpret_cast<uint8_t*>(const_cast<Linkage*>(Module(kSimStateModule)));
 }
 
+// The geodesy and text-window entries below follow the argument lists that the simulator's
+// interface header gives for modules 0x14 and 0x0A.
 void SineCosine(uint32_t heading16, int16_t* sine, int16_t* cosine) {
-  if (auto f = Entry<Word(__stdcall*)(Word, int16_t*, int16_t*)>(GeoMathModule, 40))
+  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(uint32_t, int16_t*, int16_t*)>(kGeoMathModule, 40))
     f(heading16, sine, cosine);
 }
 
 int64_t EastToLongitude(int64_t east, const void* atPosition) {
   int64_t longitude = 0;
-  if (auto f = Entry<Word(__stdcall*)(const int64_t*, const void*, int64_t*)>(GeoMathModule, 64))
+  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(const int64_t*, const void*, int64_t*)>(
+          kGeoMathModule, 64))
     f(&east, atPosition, &longitude);
   return longitude;
 }
 
 void DistanceBearing(const void* from, const void* to, double* distance, double* bearing) {
-  if (auto f = Entry<Word(__stdcall*)(const void*, const void*, double*, double*)>(GeoMathModule,
-                                                                                96))
+  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(const void*, const void*, double*, double*)>(
+          kGeoMathModule, 96))
     f(from, to, distance, bearing);
 }
 
 void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option) {
-  if (auto f = Entry<Word(__stdcall*)(const char*, Word, Word, Word)>(TextWindowModule, 200))
+  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(const char*, uint32_t, uint32_t, uint32_t)>(
+          kTextWindowModule, 200))
     f(text, style, ticks, option);
 }
 

@@ -1,40 +1,32 @@
 // NeskCore's view of the simulator: the exported `ImportTable` whose targets the simulator
 // fills, and one typed wrapper per simulator entry that the core calls. Every call into a
-// simulator module goes through this file, so the byte offsets and argument orders of those
-// entries are written down once.
+// simulator module goes through this file; the offsets and argument lists themselves are
+// those of the simulator's interface header.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
-#include "module_records.h"
+#include "core/module_records.h"
+#include "fs2004/sim_interface.h"
 
 namespace neskcore::sim {
 
-// A host growable list: count, element size, data (owned by the host).
-struct HostList {
-  uint32_t count;
-  uint32_t elementSize;
-  void* data;
-};
+using rgw::fs9::host::HostList;
+using Callback = rgw::fs9::SimCallbackFn;
+using rgw::fs9::kCallbackFrame;
+using rgw::fs9::kCallbackPeriodic;
+using rgw::fs9::kCallbackTick;
 
-// Callback kinds of the host's callback service.
-constexpr uint32_t kEveryTick = 1;
-constexpr uint32_t kPeriodic = 3;
-constexpr uint32_t kPerFrame = 5;
-constexpr uint32_t kModuleSelector = 21;   // path test and module loading
-constexpr uint32_t kProfileSelector = 36;  // settings files
-using Callback = void(__stdcall*)(uint32_t, uint32_t);
-
-const Linkage* Module(uint32_t id);  // bound Linkage of an imported module, or null
+const rgw::fs9::Linkage* Module(uint32_t id);  // bound Linkage of an imported module, or null
 
 // Module 1, host services.
 HWND MainWindow();
-const char* SimFolder();
+const char* SimFolder();  // with its trailing backslash
 bool PathExists(const char* path);
-void LoadModule(ModuleSlot* slot);
-void UnloadModule(ModuleSlot* slot);
+void LoadModule(rgw::fs9::ModuleSlot* slot);
+void UnloadModule(rgw::fs9::ModuleSlot* slot);
 bool RegisterCallback(uint32_t kind, Callback callback);
 void UnregisterCallback(uint32_t kind, Callback callback);
 // Settings on "<path>.CFG"; a missing key leaves the preset.
@@ -50,12 +42,12 @@ void ListRemove(HostList* list, void* element);
 void ListRelease(HostList* list);
 void* ListFind(HostList* list, const void* key, uint32_t keySize);
 
-// Module 2, the simulation-state block.
+// Module 2: its `Linkage` address is the simulation-state block.
 uint8_t* StateBlock();
 
 // Module 0x14, geodesy.
 void SineCosine(uint32_t heading16, int16_t* sine, int16_t* cosine);
-// East distance (whole units, 32.32 fixed point) at a position's latitude -> longitude difference.
+// East distance (32.32 fixed point) at a position's latitude -> longitude difference.
 int64_t EastToLongitude(int64_t east, const void* atPosition);
 void DistanceBearing(const void* from, const void* to, double* distance, double* bearing);
 
