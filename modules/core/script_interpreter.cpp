@@ -243,7 +243,7 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
     };
     auto slot = [&](uint32_t offset, ModuleSlot*& out) {
       out = reinterpret_cast<ModuleSlot*>(in.Rel(offset));
-      return env.Writable(out, sizeof(ModuleSlot)) && env.TextReadable(out->path);
+      return env.Writable(out, sizeof(ModuleSlot)) && env.TextReadable(out->Path);
     };
 
     switch (op) {
@@ -340,9 +340,9 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         ModuleSlot* s;
         uint8_t* v;
         if (!slot(4, s) || !var(8, 1, v)) return kScriptEnded;
-        if (op == kOpLoadSlot && !s->linkage) env.LoadModule(s);
-        if (op == kOpUnloadSlot && s->linkage) env.UnloadModule(s);
-        *v = s->linkage ? 1 : 0;
+        if (op == kOpLoadSlot && !s->Linkage) env.LoadModule(s);
+        if (op == kOpUnloadSlot && s->Linkage) env.UnloadModule(s);
+        *v = s->Linkage ? 1 : 0;
         break;
       }
       case kOpCallModule: {

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "module_records.h"
+#include "core/module_records.h"
 #include "motion_object.h"
 
 namespace neskcore {
+
+using rgw::fs9::ModuleSlot;
 
 // One running script: 16 bytes, element of the thread list.
 struct ScriptThread {

@@ -40,21 +40,21 @@ sim::HostList pending = {0, sizeof(PendingScriptOp), nullptr};
 bool runnerRegistered = false;
 int nestedRuns = 0;
 
-ScriptThread* ThreadAt(uint32_t index) { return static_cast<ScriptThread*>(threads.data) + index; }
+ScriptThread* ThreadAt(uint32_t index) { return static_cast<ScriptThread*>(threads.Data) + index; }
 
 ScriptThread* FindThread(const void* key) {
-  if (threads.count == 0) return nullptr;
+  if (threads.Count == 0) return nullptr;
   return static_cast<ScriptThread*>(sim::ListFind(&threads, &key, sizeof key));
 }
 
-void __stdcall ScriptRunner(uint32_t, uint32_t);
+uint32_t __stdcall ScriptRunner(uint32_t, uint32_t);
 
 void RegisterRunner() {
-  if (!runnerRegistered) runnerRegistered = sim::RegisterCallback(sim::kPerFrame, &ScriptRunner);
+  if (!runnerRegistered) runnerRegistered = sim::RegisterCallback(sim::kCallbackFrame, &ScriptRunner);
 }
 
 void UnregisterRunner() {
-  if (runnerRegistered) sim::UnregisterCallback(sim::kPerFrame, &ScriptRunner);
+  if (runnerRegistered) sim::UnregisterCallback(sim::kCallbackFrame, &ScriptRunner);
   runnerRegistered = false;
 }
 
@@ -65,9 +65,9 @@ bool Queue(const void* start, const void* ip, void* argument, uint32_t add) {
 }
 
 void ApplyPending() {
-  while (pending.count > 0) {
-    const PendingScriptOp op = *static_cast<PendingScriptOp*>(pending.data);
-    sim::ListRemove(&pending, pending.data);
+  while (pending.Count > 0) {
+    const PendingScriptOp op = *static_cast<PendingScriptOp*>(pending.Data);
+    sim::ListRemove(&pending, pending.Data);
     if (op.add) {
       if (!FindThread(op.start)) {
         const ScriptThread thread = {op.start, op.ip, op.argument, 0};
@@ -77,20 +77,20 @@ void ApplyPending() {
       sim::ListRemove(&threads, thread);
     }
   }
-  if (pending.count == 0) sim::ListRelease(&pending);
+  if (pending.Count == 0) sim::ListRelease(&pending);
 }
 
-void __stdcall ScriptRunner(uint32_t, uint32_t) {
+uint32_t __stdcall ScriptRunner(uint32_t, uint32_t) {
   ApplyPending();
   const uint8_t* state = sim::StateBlock();
   auto word = [&](uint32_t offset) -> uint16_t {
     return state ? static_cast<uint16_t>(state[offset] | state[offset + 1] << 8) : 0;
   };
-  if (word(kPauseWord) != 0) return;
+  if (word(kPauseWord) != 0) return 0;
 
   const int32_t frameTime = word(kFrameTimeWord);
   // Scripts only queue changes, so the list keeps its place and length during the walk.
-  const uint32_t count = threads.count;
+  const uint32_t count = threads.Count;
   for (uint32_t i = 0; i < count; ++i) {
     ScriptThread* thread = ThreadAt(i);
     if (thread->wait > 0) {
@@ -99,7 +99,8 @@ void __stdcall ScriptRunner(uint32_t, uint32_t) {
       StopScript(thread->start);
     }
   }
-  if (threads.count == 0 && pending.count == 0) UnregisterRunner();
+  if (threads.Count == 0 && pending.Count == 0) UnregisterRunner();
+  return 0;
 }
 
 }  // namespace

@@ -130,23 +130,19 @@ void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option
     f(text, style, ticks, option);
 }
 
-}  // namespace neskcore::sim
-
-namespace neskcore::sim {
-
 void* Allocate(uint32_t size) {
   void* block = nullptr;
-  auto f = Entry<int32_t(__stdcall*)(Word, Word, void**, Word)>(HostServicesModule, 524);
+  auto f = Entry<host::AllocateFn>(kHostServicesModule, host::kAllocate);
   if (!f || f(1, size, &block, 0) != 0) return nullptr;
   return block;
 }
 
 void Free(void* block) {
-  if (auto f = Entry<Word(__stdcall*)(void*)>(HostServicesModule, 532)) f(block);
+  if (auto f = Entry<host::FreeFn>(kHostServicesModule, host::kFree)) f(block);
 }
 
 int32_t GeoValue(uint32_t a, uint32_t x) {
-  auto f = Entry<int32_t(__stdcall*)(Word, Word)>(GeoMathModule, 380);
+  auto f = Entry<int32_t(RGW_FS9_ENTRY*)(uint32_t, uint32_t)>(kGeoMathModule, 380);
   return f ? f(a, x) : 0;
 }
 

@@ -54,10 +54,6 @@ void DistanceBearing(const void* from, const void* to, double* distance, double*
 // Module 0x0A, text windows.
 void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option);
 
-}  // namespace neskcore::sim
-
-namespace neskcore::sim {
-
 // Module 1, memory: a zeroed block of the simulator's allocator, or null; and its release.
 void* Allocate(uint32_t size);
 void Free(void* block);
