@@ -200,6 +200,7 @@ uint32_t ScriptOpMinimumLength(uint16_t opcode) {
 int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
   if (!thread) return kScriptEnded;
   for (uint32_t executed = 0; executed < kInstructionBudget; ++executed) {
+    if (mode != kImmediateMode && thread->wait > 0) return kScriptYielded;
     const uint8_t* at = thread->ip;
     if (!env.Readable(at, sizeof(ScriptInstruction))) return kScriptEnded;
     ScriptInstruction head;
@@ -213,8 +214,6 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
       thread->ip = in.Next();
       continue;
     }
-    if (mode != kImmediateMode && thread->wait > 0) return kScriptYielded;
-
     const uint32_t minimum = ScriptOpMinimumLength(op);
     if (minimum == 0 || in.length() < minimum) {
       thread->ip = in.Next();
