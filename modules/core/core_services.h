@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/module_records.h"
+#include "fs2004/world_position.h"
 
 namespace neskcore {
 
@@ -23,16 +24,8 @@ constexpr uint32_t kDefaultSimVersion = 0x90000;
 constexpr int32_t kServiceLevel = 4;
 constexpr uint32_t kCoreServiceCount = 67;
 
-// World position: 32.32 fixed point latitude, longitude, altitude.
-struct WorldPosition {
-  int64_t latitude;
-  int64_t longitude;
-  int64_t altitude;
-};
-static_assert(offsetof(WorldPosition, latitude) == 0);
-static_assert(offsetof(WorldPosition, longitude) == 8);
-static_assert(offsetof(WorldPosition, altitude) == 16);
-static_assert(sizeof(WorldPosition) == 24);
+// World position: 32.32 fixed point latitude, longitude, altitude (the simulator's record).
+using rgw::fs9::WorldPosition;
 
 // One key of an application's key set: code = (modifiers << 8) | virtual key.
 struct KeySet {

@@ -2,6 +2,9 @@
 // entry that the core uses, so that a missing module (an unbound import) is handled once.
 #include "sim_imports.h"
 
+#include "fs2004/geo_math_interface.h"
+#include "fs2004/text_window_interface.h"
+
 using namespace rgw::fs9;
 
 extern "C" rgw::fs9::ImportEntry ImportTable[];
@@ -103,30 +106,26 @@ uint8_t* StateBlock() {
   return reinterpret_cast<uint8_t*>(const_cast<Linkage*>(Module(kSimStateModule)));
 }
 
-// The geodesy and text-window entries below follow the argument lists that the simulator's
-// interface header gives for modules 0x14 and 0x0A.
 void SineCosine(uint32_t heading16, int16_t* sine, int16_t* cosine) {
-  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(uint32_t, int16_t*, int16_t*)>(kGeoMathModule, 40))
+  if (auto f = Entry<geo::SineCosineFn>(kGeoMathModule, geo::kSineCosine))
     f(heading16, sine, cosine);
 }
 
-int64_t EastToLongitude(int64_t east, const void* atPosition) {
+int64_t EastToLongitude(int64_t east, const WorldPosition* at) {
   int64_t longitude = 0;
-  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(const int64_t*, const void*, int64_t*)>(
-          kGeoMathModule, 64))
-    f(&east, atPosition, &longitude);
+  if (auto f = Entry<geo::EastToLongitudeFn>(kGeoMathModule, geo::kEastToLongitude32))
+    f(east, at, &longitude);
   return longitude;
 }
 
-void DistanceBearing(const void* from, const void* to, double* distance, double* bearing) {
-  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(const void*, const void*, double*, double*)>(
-          kGeoMathModule, 96))
+void DistanceBearing(const WorldPosition* from, const WorldPosition* to, double* distance,
+                     double* bearing) {
+  if (auto f = Entry<geo::DistanceAndBearingFn>(kGeoMathModule, geo::kDistanceAndBearing))
     f(from, to, distance, bearing);
 }
 
 void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option) {
-  if (auto f = Entry<uint32_t(RGW_FS9_ENTRY*)(const char*, uint32_t, uint32_t, uint32_t)>(
-          kTextWindowModule, 200))
+  if (auto f = Entry<textwin::TimedTextFn>(kTextWindowModule, textwin::kTimedText))
     f(text, style, ticks, option);
 }
 

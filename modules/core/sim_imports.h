@@ -10,6 +10,7 @@
 
 #include "core/module_records.h"
 #include "fs2004/sim_interface.h"
+#include "fs2004/world_position.h"
 
 namespace neskcore::sim {
 
@@ -48,8 +49,9 @@ uint8_t* StateBlock();
 // Module 0x14, geodesy.
 void SineCosine(uint32_t heading16, int16_t* sine, int16_t* cosine);
 // East distance (32.32 fixed point) at a position's latitude -> longitude difference.
-int64_t EastToLongitude(int64_t east, const void* atPosition);
-void DistanceBearing(const void* from, const void* to, double* distance, double* bearing);
+int64_t EastToLongitude(int64_t east, const rgw::fs9::WorldPosition* at);
+void DistanceBearing(const rgw::fs9::WorldPosition* from, const rgw::fs9::WorldPosition* to,
+                     double* distance, double* bearing);
 
 // Module 0x0A, text windows.
 void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option);

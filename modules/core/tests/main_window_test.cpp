@@ -107,6 +107,18 @@ TEST_F(MainWindowTest, FunctionKeysAndTheHotKeyComeBeforeTheListeners) {
   EXPECT_EQ(calls, "d3:57/0 ");
 }
 
+TEST_F(MainWindowTest, KeyZeroReloadsTheHotKey) {
+  ASSERT_EQ(core.services().AddKeyListener(&D3, nullptr), 1);
+  // The key dialog rewrote the code to Shift+Ctrl+A and sends key 0.
+  ASSERT_TRUE(WritePrivateProfileStringA("NeskCore", "Code0", "833", core.CoreSettings().c_str()));
+  Key(0);
+  calls.clear();
+  Key('A', 3);
+  EXPECT_EQ(calls, "");
+  Key('W', 3);
+  EXPECT_EQ(calls, "d3:57/3 ");
+}
+
 TEST_F(MainWindowTest, MenuCommandsThatAreNotTheCoresReachTheSimulator) {
   core.sim().PostMenuCommand(40001);
   core.sim().RunTicks(1);

@@ -1,11 +1,38 @@
 // The callback service of the stand-in simulator (see callbacks.h).
 #include "fs2004/callbacks.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "fs2004/trace.h"
 
 namespace rgw::fs9 {
+namespace {
+
+// "Module.DLL+0x1A2B" for a function of a loaded module, the bare address otherwise.
+std::string Describe(SimCallbackFn fn) {
+  char text[MAX_PATH + 32];
+  HMODULE owner = nullptr;
+  char path[MAX_PATH];
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(fn), &owner) &&
+      GetModuleFileNameA(owner, path, MAX_PATH)) {
+    const char* name = strrchr(path, '\\');
+    snprintf(text, sizeof text, "%s+0x%X", name ? name + 1 : path,
+             static_cast<unsigned>(reinterpret_cast<uintptr_t>(fn) -
+                                   reinterpret_cast<uintptr_t>(owner)));
+  } else {
+    snprintf(text, sizeof text, "%p", reinterpret_cast<void*>(fn));
+  }
+  return text;
+}
+
+}  // namespace
 
 bool CallbackRegistry::AddEntry(const Entry& e) {
   if (!e.fn) {
@@ -23,10 +50,10 @@ bool CallbackRegistry::AddEntry(const Entry& e) {
     entries_.push_back(copy);
   }
   if (e.has_data)
-    trace_.Add("callback+", "kind=%u fn=%p data=%08X,%08X", e.kind, reinterpret_cast<void*>(e.fn),
+    trace_.Add("callback+", "kind=%u fn=%s data=%08X,%08X", e.kind, Describe(e.fn).c_str(),
                e.data1, e.data2);
   else
-    trace_.Add("callback+", "kind=%u fn=%p", e.kind, reinterpret_cast<void*>(e.fn));
+    trace_.Add("callback+", "kind=%u fn=%s", e.kind, Describe(e.fn).c_str());
   return true;
 }
 
@@ -44,7 +71,7 @@ bool CallbackRegistry::RemoveEntry(uint32_t kind, SimCallbackFn fn, bool has_dat
       }
   }
   if (found)
-    trace_.Add("callback-", "kind=%u fn=%p", kind, reinterpret_cast<void*>(fn));
+    trace_.Add("callback-", "kind=%u fn=%s", kind, Describe(fn).c_str());
   return found;
 }
 

@@ -62,47 +62,50 @@ int32_t RGW_FS9_ENTRY WriteInt(const char* path, uint32_t selector, const char* 
   return Host().profiles().Write(file, section, key, std::to_string(value)) ? 1 : 0;
 }
 
-int32_t RGW_FS9_ENTRY ReadIntArray(const char* path, uint32_t selector, const char* section,
-                                   const char* key, int32_t* values, int32_t count) {
+// The array forms share one reader and one writer; `parse` and `format` give the value texts.
+template <class T, class Parse>
+int32_t ReadArray(const char* path, uint32_t selector, const char* section, const char* key,
+                  T* values, int32_t count, Parse parse) {
   std::string file = ProfilePath(path, selector, section, key, "read");
   if (file.empty() || !values || count <= 0) return 0;
   auto text = Host().profiles().Read(file, section, key);
   if (!text) return 0;
-  auto list = ProfileStore::ParseIntList(*text);
+  auto list = parse(*text);
   int32_t n = 0;
   for (; n < count && n < static_cast<int32_t>(list.size()) && list[n]; ++n) values[n] = *list[n];
   return n;
+}
+
+template <class T, class Format>
+int32_t WriteArray(const char* path, uint32_t selector, const char* section, const char* key,
+                   const T* values, int32_t count, Format format) {
+  std::string file = ProfilePath(path, selector, section, key, "write");
+  if (file.empty() || (!values && count > 0)) return 0;
+  std::string text;
+  for (int32_t i = 0; i < count; ++i) text += (i ? "," : "") + format(values[i]);
+  return Host().profiles().Write(file, section, key, text) ? 1 : 0;
+}
+
+std::string FormatInt(int32_t v) { return std::to_string(v); }
+
+int32_t RGW_FS9_ENTRY ReadIntArray(const char* path, uint32_t selector, const char* section,
+                                   const char* key, int32_t* values, int32_t count) {
+  return ReadArray(path, selector, section, key, values, count, &ProfileStore::ParseIntList);
 }
 
 int32_t RGW_FS9_ENTRY WriteIntArray(const char* path, uint32_t selector, const char* section,
                                     const char* key, const int32_t* values, int32_t count) {
-  std::string file = ProfilePath(path, selector, section, key, "write");
-  if (file.empty() || (!values && count > 0)) return 0;
-  std::string text;
-  for (int32_t i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(values[i]);
-  return Host().profiles().Write(file, section, key, text) ? 1 : 0;
+  return WriteArray(path, selector, section, key, values, count, &FormatInt);
 }
 
 int32_t RGW_FS9_ENTRY ReadDoubleArray(const char* path, uint32_t selector, const char* section,
                                       const char* key, double* values, int32_t count) {
-  std::string file = ProfilePath(path, selector, section, key, "read");
-  if (file.empty() || !values || count <= 0) return 0;
-  auto text = Host().profiles().Read(file, section, key);
-  if (!text) return 0;
-  auto list = ProfileStore::ParseDoubleList(*text);
-  int32_t n = 0;
-  for (; n < count && n < static_cast<int32_t>(list.size()) && list[n]; ++n) values[n] = *list[n];
-  return n;
+  return ReadArray(path, selector, section, key, values, count, &ProfileStore::ParseDoubleList);
 }
 
 int32_t RGW_FS9_ENTRY WriteDoubleArray(const char* path, uint32_t selector, const char* section,
                                        const char* key, const double* values, int32_t count) {
-  std::string file = ProfilePath(path, selector, section, key, "write");
-  if (file.empty() || (!values && count > 0)) return 0;
-  std::string text;
-  for (int32_t i = 0; i < count; ++i)
-    text += (i ? "," : "") + ProfileStore::FormatDouble(values[i]);
-  return Host().profiles().Write(file, section, key, text) ? 1 : 0;
+  return WriteArray(path, selector, section, key, values, count, &ProfileStore::FormatDouble);
 }
 
 int32_t RGW_FS9_ENTRY ReadText(const char* path, uint32_t selector, const char* section,

@@ -100,6 +100,7 @@ bool ProfileStore::Save(const std::string& file, const std::vector<Line>& lines)
 
 std::optional<std::string> ProfileStore::Read(const std::string& file, const std::string& section,
                                               const std::string& key) {
+  std::lock_guard lock(mutex_);
   std::vector<Line> lines;
   if (!Load(file, lines)) return std::nullopt;
   bool in = false;
@@ -112,6 +113,7 @@ std::optional<std::string> ProfileStore::Read(const std::string& file, const std
 
 bool ProfileStore::Write(const std::string& file, const std::string& section,
                          const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
   std::vector<Line> lines;
   Load(file, lines);  // a missing file starts empty
   Line pair;
@@ -156,6 +158,7 @@ bool ProfileStore::Write(const std::string& file, const std::string& section,
 }
 
 bool ProfileStore::DeleteSection(const std::string& file, const std::string& section) {
+  std::lock_guard lock(mutex_);
   std::vector<Line> lines;
   if (!Load(file, lines)) return false;
   std::vector<Line> kept;

@@ -98,6 +98,13 @@ bool SimHost::Start() {
     window_.Destroy();
     return false;
   }
+  // The simulator runs in its own folder: modules open ".\Modules\Main.DLL" and other paths
+  // relative to the current folder.
+  char previous[MAX_PATH];
+  DWORD n = GetCurrentDirectoryA(MAX_PATH, previous);
+  previous_folder_ = (n > 0 && n < MAX_PATH) ? previous : "";
+  if (!SetCurrentDirectoryA(sim_folder_.c_str()))
+    trace_.Add("error", "cannot change to the simulator folder (error %lu)", GetLastError());
   started_ = true;
   quit_requested_ = false;
   int count = loader_.LoadFolder(sim_folder_ + "Modules");
@@ -114,6 +121,7 @@ void SimHost::Shutdown() {
   PumpMessages();
   modules_.clear();
   started_ = false;
+  if (!previous_folder_.empty()) SetCurrentDirectoryA(previous_folder_.c_str());
 }
 
 void SimHost::OnModuleFreed(HMODULE module) {

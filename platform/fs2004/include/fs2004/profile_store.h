@@ -2,11 +2,12 @@
 // and "key=value" lines, read fresh on every call (so that what one module writes, another
 // reads at once, and the operating system's own profile reader sees the same file). Sections
 // and keys match without regard to case. A file is rewritten atomically (temporary file in the
-// same folder, then a replacing move); lines that are neither a section, a "key=value" pair, a
+// same folder, then a replacing move), one call at a time; lines that are neither a section, a "key=value" pair, a
 // comment nor blank are reported once in the trace and kept as they are.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,6 +45,7 @@ class ProfileStore {
   bool Save(const std::string& file, const std::vector<Line>& lines);
 
   Trace& trace_;
+  std::mutex mutex_;  // one call at a time, whichever thread makes it
   std::set<std::string> reported_;  // "file|line number|text" already reported as garbage
 };
 

@@ -105,8 +105,9 @@ class SimHost {
   static SimHost* Current();
 
   // Creates the main window on the calling thread (which then must run the ticks), the
-  // simulator's modules, and loads, binds and initialises the modules of Modules\. False when
-  // the window or a simulator module cannot be made (traced).
+  // simulator's modules, makes the simulator folder the current folder (until Shutdown), and
+  // loads, binds and initialises the modules of Modules\. False when the window or a
+  // simulator module cannot be made (traced).
   bool Start();
   // Deinit and unload every module, destroy the window. Also done by the destructor.
   void Shutdown();
@@ -158,6 +159,7 @@ class SimHost {
   void OnModuleFreed(HMODULE module);
 
   std::string sim_folder_;
+  std::string previous_folder_;  // the current folder before Start
   uint32_t tick_ms_;
   uint32_t periodic_ticks_;
   Trace trace_;

@@ -1,0 +1,170 @@
+// TCP link of the client library: connect with a bounded wait, the receive thread and its
+// shutdown.
+#include "tcp_receiver.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "client_link.h"
+#include "link/stream_framer.h"
+#include "thread_exit.h"
+
+namespace rgw::link::client {
+namespace {
+
+ThreadExit g_threadExit;
+
+// How long an unload waits for the receive thread to leave the library's code (it is only
+// held up by a caller's callback that does not return).
+constexpr DWORD UnloadWaitMs = 5000;
+
+bool ConnectWithin(SOCKET s, const sockaddr_in& addr, unsigned timeoutMs) {
+  u_long nonBlocking = 1;
+  if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
+  if (connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return true;
+  if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
+  fd_set writable, failed;
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  FD_SET(s, &writable);
+  FD_SET(s, &failed);
+  timeval tv{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000) * 1000};
+  if (select(0, nullptr, &writable, &failed, &tv) != 1 || !FD_ISSET(s, &writable)) return false;
+  int error = 0;
+  int len = sizeof error;
+  return getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &len) == 0 &&
+         error == 0;
+}
+
+void PostClosed(uint32_t generation) {
+  PostMessageA(Link().hiddenWindow, WM_LINK_CLOSED, generation, 0);
+}
+
+// Receives what is there and hands every complete message on. False once the link has
+// ended (a bye, the peer's close or a socket error); WM_LINK_CLOSED is then posted once.
+bool ReceiveAvailable(SOCKET s, StreamFramer& framer, uint32_t generation) {
+  for (;;) {
+    auto room = framer.FreeSpace();
+    const int n = recv(s, reinterpret_cast<char*>(room.data()), static_cast<int>(room.size()), 0);
+    if (n > 0) {
+      framer.Commit(static_cast<size_t>(n));
+      while (auto m = framer.Next()) {
+        if (HandleReceived(m->data(), m->size(), ConnectedTcp) == Received::Bye) {
+          PostClosed(generation);
+          return false;
+        }
+      }
+      continue;
+    }
+    if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return true;
+    PostClosed(generation);  // 0: the peer closed; an error: the link is lost
+    return false;
+  }
+}
+
+void ReceiveLoop() {
+  ClientLink& link = Link();
+  const SOCKET s = link.socket.get();
+  const WSAEVENT event = link.event.get();
+  const uint32_t generation = link.generation.load();
+  StreamFramer framer;
+  bool open = true;
+  while (!link.stop.load()) {
+    WSAWaitForMultipleEvents(1, &event, FALSE, WSA_INFINITE, FALSE);
+    if (link.stop.load()) break;
+    WSANETWORKEVENTS events{};
+    if (WSAEnumNetworkEvents(s, event, &events) != 0) {
+      WSAResetEvent(event);
+      if (open) PostClosed(generation);
+      open = false;
+      continue;
+    }
+    if (!open) continue;
+    if (events.lNetworkEvents & (FD_READ | FD_CLOSE)) open = ReceiveAvailable(s, framer, generation);
+    if (open && (events.lNetworkEvents & FD_CLOSE)) {
+      PostClosed(generation);
+      open = false;
+    }
+  }
+}
+
+DWORD WINAPI ReceiveThreadProc(void*) {
+  ReceiveLoop();
+  SignalAndExitThread(g_threadExit, Link().threadDone.get());
+}
+
+}  // namespace
+
+bool OnReceiveThread() {
+  const ClientLink& link = Link();
+  return link.threadId != 0 && GetCurrentThreadId() == link.threadId;
+}
+
+bool OpenTcp(const char* address, uint16_t port) {
+  ClientLink& link = Link();
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  if (address == nullptr || inet_pton(AF_INET, address, &addr.sin_addr) != 1) return false;
+  if (!g_threadExit.Resolve()) return false;
+
+  link.wsa.emplace();
+  if (!link.wsa->ok()) {
+    link.wsa.reset();
+    return false;
+  }
+  link.socket.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  link.event.reset(WSACreateEvent());
+  link.threadDone.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  link.stop = false;
+  if (link.socket && link.event && link.threadDone &&
+      ConnectWithin(link.socket.get(), addr, ConnectTimeoutMs) &&
+      WSAEventSelect(link.socket.get(), link.event.get(), FD_READ | FD_CLOSE) == 0) {
+    // Started suspended, so that its handle and id are kept before it can run.
+    link.thread.reset(CreateThread(nullptr, 64 * 1024, ReceiveThreadProc, nullptr,
+                                   STACK_SIZE_PARAM_IS_A_RESERVATION | CREATE_SUSPENDED,
+                                   &link.threadId));
+    if (link.thread) {
+      ResumeThread(link.thread.get());
+      return true;
+    }
+  }
+  link.threadDone.reset();
+  link.event.reset();
+  link.socket.reset();
+  link.wsa.reset();
+  return false;
+}
+
+void CloseTcp(bool unloading) {
+  ClientLink& link = Link();
+  if (link.thread) {
+    link.stop = true;
+    WSASetEvent(link.event.get());
+    if (unloading) {
+      // Inside DllMain: wait for the thread's last signal, never for its end.
+      WaitForSingleObject(link.threadDone.get(), UnloadWaitMs);
+    } else {
+      // Serve messages sent to this thread meanwhile, so that a callback on the receive
+      // thread that sends to the caller's windows cannot hold the teardown up.
+      HANDLE thread = link.thread.get();
+      while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      }
+    }
+    link.thread.reset();
+    link.threadId = 0;
+  }
+  link.threadDone.reset();
+  link.event.reset();
+  if (link.socket) {
+    shutdown(link.socket.get(), SD_BOTH);
+    link.socket.reset();
+  }
+  if (unloading && link.wsa) link.wsa->Abandon();
+  link.wsa.reset();
+  link.stop = false;
+}
+
+}  // namespace rgw::link::client
