@@ -7,26 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fs2004/world_position.h"
+
 namespace neskcore {
 
 #pragma pack(push, 4)
 
-// Position (32.32 fixed point) and attitude (32-bit turn angles).
-struct PoseBlock {
-  int64_t latitude;
-  int64_t longitude;
-  int64_t altitude;
-  int32_t pitch;
-  int32_t bank;
-  int32_t heading;
-};
-static_assert(offsetof(PoseBlock, latitude) == 0);
-static_assert(offsetof(PoseBlock, longitude) == 8);
-static_assert(offsetof(PoseBlock, altitude) == 16);
-static_assert(offsetof(PoseBlock, pitch) == 24);
-static_assert(offsetof(PoseBlock, bank) == 28);
-static_assert(offsetof(PoseBlock, heading) == 32);
-static_assert(sizeof(PoseBlock) == 36);
+// Position (32.32 fixed point) and attitude (32-bit turn angles), 36 bytes.
+using rgw::fs9::PoseBlock;
 
 // The head of a module's object record, as far as the core touches it.
 struct ObjectRecord {
@@ -55,9 +43,9 @@ struct MotionObject {
   ObjectRecord* record;  // the key
   uint32_t callback;     // function word read (and filled) by script op 47
   uint32_t flags;
-  const void* script;    // thread key, 0 = none
+  const void* script;  // thread key, 0 = none
   void* sound;
-  int32_t startTime;     // motion clock at the start; after a move the overshoot
+  int32_t startTime;  // motion clock at the start; after a move the overshoot
   int32_t duration;
   PoseBlock from;
   PoseBlock to;  // during a turn the two halves of to.latitude hold the bank timing

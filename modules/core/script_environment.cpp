@@ -48,8 +48,7 @@ class CoreScriptEnvironment final : public ScriptEnvironment {
   int32_t GeoValue(uint32_t x) override { return sim::GeoValue(0, x); }
 
   void LoadPackages(const char* folder) override { neskcore::LoadPackages(folder); }
-  void SetMenuItem(void* record, const char* text, const void* script,
-                   uint32_t flags) override {
+  void SetMenuItem(void* record, const char* text, const void* script, uint32_t flags) override {
     neskcore::SetMenuItem(record, text, script, flags);
   }
   void ShowTimedText(const char* text, int32_t seconds) override {
@@ -102,11 +101,12 @@ class CoreScriptEnvironment final : public ScriptEnvironment {
     return neskcore::FindMotionObject(record);
   }
   int32_t MotionClock() override { return neskcore::MotionClock(); }
-  void SineCosine(uint32_t heading16, int16_t* sine, int16_t* cosine) override {
-    sim::SineCosine(heading16, sine, cosine);
+  void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* north,
+                  int64_t* east) override {
+    sim::TurnVector(heading16, forward, right, north, east);
   }
   int64_t EastToLongitude(int64_t east, const PoseBlock& at) override {
-    return sim::EastToLongitude(east, &at);
+    return sim::EastToLongitude16(east, &at.position);
   }
 };
 

@@ -120,20 +120,21 @@ int32_t __stdcall CheckScriptFile(const char* name, const char* folder, void* he
     Report(flags, IDS_FILE_BAD_FORMAT, path);
     return 0;
   }
-  if (flags & kCheckReturnHandle) return static_cast<int32_t>(reinterpret_cast<intptr_t>(file.release()));
+  if (flags & kCheckReturnHandle)
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(file.release()));
   return 1;
 }
 
-void* __stdcall LoadScriptEntry(const char* name, const char* folder, int32_t index,
-                                int32_t extra, void* entryOut, uint32_t flags) {
+void* __stdcall LoadScriptEntry(const char* name, const char* folder, int32_t index, int32_t extra,
+                                void* entryOut, uint32_t flags) {
   char path[kPathSize];
   if (!BuildPath(name, folder, path)) {
     Report(kLoadReportErrors, IDS_FILE_NOT_OPENED, name ? name : "");
     return nullptr;
   }
   ScriptFileHeader header;
-  if (!CheckScriptFile(path, nullptr, &header, sizeof header, kScriptFileType,
-                       kScriptFileVersion, kCheckReportErrors | kCheckExactVersion))
+  if (!CheckScriptFile(path, nullptr, &header, sizeof header, kScriptFileType, kScriptFileVersion,
+                       kCheckReportErrors | kCheckExactVersion))
     return nullptr;
   FileHandle file(path);
   if (!file.ok()) {
@@ -181,8 +182,7 @@ void* __stdcall LoadScriptEntry(const char* name, const char* folder, int32_t in
   return block;
 }
 
-int32_t __stdcall PatchScriptBlock(void* block, void* entryIn, uint32_t, uint32_t value,
-                                   uint32_t) {
+int32_t __stdcall PatchScriptBlock(void* block, void* entryIn, uint32_t, uint32_t value, uint32_t) {
   if (!block || !entryIn || value == 0) return 0;
   ScriptEntry entry;
   memcpy(&entry, entryIn, sizeof entry);

@@ -53,8 +53,8 @@ static_assert(sizeof(ScriptEntry) == 64);
 int32_t __stdcall CheckScriptFile(const char* name, const char* folder, void* header,
                                   int32_t headerSize, uint32_t type, uint32_t version,
                                   uint32_t flags);
-void* __stdcall LoadScriptEntry(const char* name, const char* folder, int32_t index,
-                                int32_t extra, void* entry, uint32_t flags);
+void* __stdcall LoadScriptEntry(const char* name, const char* folder, int32_t index, int32_t extra,
+                                void* entry, uint32_t flags);
 int32_t __stdcall PatchScriptBlock(void* block, void* entry, uint32_t unused1, uint32_t value,
                                    uint32_t unused2);
 

@@ -116,22 +116,28 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
 
 PoseBlock AddPoses(const PoseBlock& a, const PoseBlock& b) {
   PoseBlock sum;
-  sum.latitude = static_cast<int64_t>(static_cast<uint64_t>(a.latitude) + b.latitude);
-  sum.longitude = static_cast<int64_t>(static_cast<uint64_t>(a.longitude) + b.longitude);
-  sum.altitude = static_cast<int64_t>(static_cast<uint64_t>(a.altitude) + b.altitude);
-  sum.pitch = static_cast<int32_t>(static_cast<uint32_t>(a.pitch) + b.pitch);
-  sum.bank = static_cast<int32_t>(static_cast<uint32_t>(a.bank) + b.bank);
-  sum.heading = static_cast<int32_t>(static_cast<uint32_t>(a.heading) + b.heading);
+  sum.position.latitude =
+      static_cast<int64_t>(static_cast<uint64_t>(a.position.latitude) + b.position.latitude);
+  sum.position.longitude =
+      static_cast<int64_t>(static_cast<uint64_t>(a.position.longitude) + b.position.longitude);
+  sum.position.altitude =
+      static_cast<int64_t>(static_cast<uint64_t>(a.position.altitude) + b.position.altitude);
+  sum.attitude.pitch =
+      static_cast<int32_t>(static_cast<uint32_t>(a.attitude.pitch) + b.attitude.pitch);
+  sum.attitude.bank =
+      static_cast<int32_t>(static_cast<uint32_t>(a.attitude.bank) + b.attitude.bank);
+  sum.attitude.heading =
+      static_cast<int32_t>(static_cast<uint32_t>(a.attitude.heading) + b.attitude.heading);
   return sum;
 }
 
 // Steps 3 to 6 of starting a move: motion flags, duration and clock, park the thread.
 void StartMove(MotionObject& object, int32_t durationOperand, ScriptThread& thread,
                ScriptEnvironment& env) {
-  if ((object.mode & kModeHeading) && object.from.heading != object.to.heading)
+  if ((object.mode & kModeHeading) && object.from.attitude.heading != object.to.attitude.heading)
     object.flags |= kMotionHeading;
-  if (object.from.pitch != object.to.pitch) object.flags |= kMotionPitch;
-  if (object.from.bank != object.to.bank) object.flags |= kMotionBank;
+  if (object.from.attitude.pitch != object.to.attitude.pitch) object.flags |= kMotionPitch;
+  if (object.from.attitude.bank != object.to.attitude.bank) object.flags |= kMotionBank;
   if (object.mode & kModeDuration) object.duration = durationOperand;
   object.duration = static_cast<int32_t>(static_cast<uint32_t>(object.duration) +
                                          static_cast<uint32_t>(object.startTime));
@@ -147,23 +153,23 @@ void StartTurn(MotionObject& object, const Instruction& in, ScriptThread& thread
   const int32_t duration = in.Signed(12);
   const PoseBlock current = object.record->pose;
 
-  // The pivot lies at the radius to the right of the object's heading.
-  int16_t sine = 0, cosine = 0;
-  env.SineCosine(((static_cast<uint32_t>(current.heading) >> 16) + 0x4000) & 0xFFFF, &sine,
-                 &cosine);
-  const int64_t north = (static_cast<int64_t>(radius) * cosine) << 1;  // 16.16
-  const int64_t east = (static_cast<int64_t>(radius) * sine) << 1;
+  // The pivot lies at the radius (16.16) to the right of the object's heading.
+  int64_t north = 0, east = 0;
+  env.TurnVector(((static_cast<uint32_t>(current.attitude.heading) >> 16) + 0x4000) & 0xFFFF,
+                 radius, 0, &north, &east);
   object.from = current;
-  object.from.latitude = current.latitude + static_cast<int64_t>(static_cast<uint64_t>(north) << 16);
-  object.from.longitude =
-      current.longitude + env.EastToLongitude(static_cast<int64_t>(static_cast<uint64_t>(east) << 16),
-                                              object.from);
-  object.from.altitude = current.altitude;
-  object.from.heading = static_cast<int32_t>(static_cast<uint32_t>(current.heading) - 0x40000000u);
-  object.from.bank = current.bank;
+  object.from.position.latitude =
+      current.position.latitude + static_cast<int64_t>(static_cast<uint64_t>(north) << 16);
+  object.from.position.longitude =
+      current.position.longitude + env.EastToLongitude(east, object.from);
+  object.from.position.altitude = current.position.altitude;
+  object.from.attitude.heading =
+      static_cast<int32_t>(static_cast<uint32_t>(current.attitude.heading) - 0x40000000u);
+  object.from.attitude.bank = current.attitude.bank;
 
   object.to = current;
-  object.to.heading = static_cast<int32_t>(static_cast<uint32_t>(object.from.heading) + angle);
+  object.to.attitude.heading =
+      static_cast<int32_t>(static_cast<uint32_t>(object.from.attitude.heading) + angle);
   object.radius = radius;
   object.flags |= kMotionTurn;
   object.mode = in.Imm(16);
@@ -171,19 +177,19 @@ void StartTurn(MotionObject& object, const Instruction& in, ScriptThread& thread
   // During a turn to.latitude holds the bank-in time (low half) and the bank-out start.
   int32_t bankIn;
   if (!(object.mode & kModeLevelTurn) && duration != 0) {
-    object.to.bank = static_cast<int32_t>(static_cast<int64_t>(angle) * -0x30000 / duration);
+    object.to.attitude.bank =
+        static_cast<int32_t>(static_cast<int64_t>(angle) * -0x30000 / duration);
     bankIn = kBankTime;
   } else {
-    object.to.bank = current.bank;
+    object.to.attitude.bank = current.attitude.bank;
     bankIn = 0;
   }
-  const int32_t bankOut =
-      (object.mode & kModeLateBankOut)
-          ? duration
-          : static_cast<int32_t>(static_cast<uint32_t>(duration) - kBankTime);
-  const uint64_t halves = static_cast<uint32_t>(bankIn) |
-                          (static_cast<uint64_t>(static_cast<uint32_t>(bankOut)) << 32);
-  object.to.latitude = static_cast<int64_t>(halves);
+  const int32_t bankOut = (object.mode & kModeLateBankOut)
+                              ? duration
+                              : static_cast<int32_t>(static_cast<uint32_t>(duration) - kBankTime);
+  const uint64_t halves =
+      static_cast<uint32_t>(bankIn) | (static_cast<uint64_t>(static_cast<uint32_t>(bankOut)) << 32);
+  object.to.position.latitude = static_cast<int64_t>(halves);
   StartMove(object, duration, thread, env);
 }
 
@@ -348,7 +354,8 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         ModuleSlot* s;
         uint8_t* v;
         if (!slot(4, s) || !var(16, 4, v)) return kScriptEnded;
-        const uint32_t argument = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(in.RelOrNull(12)));
+        const uint32_t argument =
+            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(in.RelOrNull(12)));
         StoreVar(v, static_cast<int32_t>(env.CallModule(s, in.Signed(8), argument)));
         break;
       }
@@ -462,7 +469,7 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
       }
       case kOpWait: {
         const int64_t wait = static_cast<int64_t>(in.Signed(4)) * 6;
-        thread->wait = wait > kWaitForever ? kWaitForever
+        thread->wait = wait > kWaitForever    ? kWaitForever
                        : wait < -kWaitForever ? -kWaitForever
                                               : static_cast<int32_t>(wait);
         thread->ip = in.at() + 8;
@@ -492,9 +499,12 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
           // Coordinates relative to where the object is now; angles relative to its base.
           PoseBlock to = AddPoses(object->base, in.Pose(4));
           const PoseBlock& now = object->record->pose;
-          to.latitude = static_cast<int64_t>(static_cast<uint64_t>(to.latitude) + now.latitude);
-          to.longitude = static_cast<int64_t>(static_cast<uint64_t>(to.longitude) + now.longitude);
-          to.altitude = static_cast<int64_t>(static_cast<uint64_t>(to.altitude) + now.altitude);
+          to.position.latitude = static_cast<int64_t>(static_cast<uint64_t>(to.position.latitude) +
+                                                      now.position.latitude);
+          to.position.longitude = static_cast<int64_t>(
+              static_cast<uint64_t>(to.position.longitude) + now.position.longitude);
+          to.position.altitude = static_cast<int64_t>(static_cast<uint64_t>(to.position.altitude) +
+                                                      now.position.altitude);
           object->to = to;
         }
         object->from = object->record->pose;
@@ -507,8 +517,8 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
           object->to = in.Pose(4);
           object->radius = in.Signed(40);
           object->mode = in.Imm(44);
-          object->flags &= ~(kMotionAttached | kMotionPitch | kMotionBank | kMotionHeading |
-                             kMotionTurn);
+          object->flags &=
+              ~(kMotionAttached | kMotionPitch | kMotionBank | kMotionHeading | kMotionTurn);
           object->flags |= kMotionMoving | kMotionFollow;
           thread->wait = kWaitForever;
         }

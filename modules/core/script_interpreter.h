@@ -94,8 +94,7 @@ constexpr uint16_t kFirstWaitingOp = 0x8000;
 uint32_t ScriptOpMinimumLength(uint16_t opcode);
 
 // A function called by op 47: (thread's argument, address of the instruction, value).
-using ScriptFunction = int32_t(__stdcall*)(void* argument, const void* instruction,
-                                           int32_t value);
+using ScriptFunction = int32_t(__stdcall*)(void* argument, const void* instruction, int32_t value);
 
 // What instructions act on. Texts are NUL-terminated 8-bit ANSI.
 class ScriptEnvironment {
@@ -112,12 +111,11 @@ class ScriptEnvironment {
 
   virtual uint32_t ReadSimVar(uint32_t address) = 0;
   virtual void WriteSimVar(uint32_t address, int32_t value) = 0;
-  virtual uint16_t ViewNumber() = 0;  // the simulator's view word that op 45 compares
+  virtual uint16_t ViewNumber() = 0;         // the simulator's view word that op 45 compares
   virtual int32_t GeoValue(uint32_t x) = 0;  // the geodesy entry that op 10 asks with (0, x)
 
   virtual void LoadPackages(const char* folder) = 0;
-  virtual void SetMenuItem(void* record, const char* text, const void* script,
-                           uint32_t flags) = 0;
+  virtual void SetMenuItem(void* record, const char* text, const void* script, uint32_t flags) = 0;
   virtual void ShowTimedText(const char* text, int32_t seconds) = 0;
   virtual void PlaySoundFile(const char* name) = 0;
   virtual int32_t ShowMessageBox(const char* caption, const char* text, const void* insert,
@@ -147,9 +145,11 @@ class ScriptEnvironment {
   virtual MotionObject* FindMotionObject(const void* record) = 0;
   virtual int32_t MotionClock() = 0;
 
-  // Geodesy for turns: sine and cosine (1.0 = 0x8000) of a 16-bit heading, and the longitude
-  // difference of an east offset (32.32 fixed point) at a position.
-  virtual void SineCosine(uint32_t heading16, int16_t* sine, int16_t* cosine) = 0;
+  // Geodesy for turns: the vector (forward, right) turned by a 16-bit heading into north and
+  // east (units kept), and the longitude difference of an east offset in 16.16 units at a
+  // position.
+  virtual void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* north,
+                          int64_t* east) = 0;
   virtual int64_t EastToLongitude(int64_t east, const PoseBlock& at) = 0;
 };
 

@@ -14,16 +14,15 @@ constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PA
                             PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 constexpr DWORD kWritable =
     PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-constexpr DWORD kExecutable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
-                              PAGE_EXECUTE_WRITECOPY;
+constexpr DWORD kExecutable =
+    PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
 // The end of the region holding `address` when it has one of the `wanted` protections, else 0.
 uintptr_t RegionEnd(uintptr_t address, DWORD wanted) {
   MEMORY_BASIC_INFORMATION info;
   if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) != sizeof info)
     return 0;
-  if (info.State != MEM_COMMIT || (info.Protect & PAGE_GUARD) || !(info.Protect & wanted))
-    return 0;
+  if (info.State != MEM_COMMIT || (info.Protect & PAGE_GUARD) || !(info.Protect & wanted)) return 0;
   return reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
 }
 

@@ -50,7 +50,8 @@ ScriptThread* FindThread(const void* key) {
 uint32_t __stdcall ScriptRunner(uint32_t, uint32_t);
 
 void RegisterRunner() {
-  if (!runnerRegistered) runnerRegistered = sim::RegisterCallback(sim::kCallbackFrame, &ScriptRunner);
+  if (!runnerRegistered)
+    runnerRegistered = sim::RegisterCallback(sim::kCallbackFrame, &ScriptRunner);
 }
 
 void UnregisterRunner() {
@@ -154,7 +155,7 @@ int32_t __stdcall SetScriptWait(const void* key, int32_t seconds) {
 int32_t __stdcall ShowTimedText(const char* text, int32_t seconds, uint32_t style,
                                 uint32_t option) {
   const int64_t ticks = static_cast<int64_t>(seconds) * kTextTicksPerSecond;
-  const int32_t clamped = ticks > INT32_MAX ? INT32_MAX
+  const int32_t clamped = ticks > INT32_MAX   ? INT32_MAX
                           : ticks < INT32_MIN ? INT32_MIN
                                               : static_cast<int32_t>(ticks);
   sim::TimedText(text, style, static_cast<uint32_t>(clamped), option);

@@ -14,8 +14,7 @@ int32_t __stdcall StopScript(const void* script);
 int32_t __stdcall SuspendScript(const void* key);
 int32_t __stdcall ResumeScript(const void* key, uint32_t unused);
 int32_t __stdcall SetScriptWait(const void* key, int32_t seconds);
-int32_t __stdcall ShowTimedText(const char* text, int32_t seconds, uint32_t style,
-                                uint32_t option);
+int32_t __stdcall ShowTimedText(const char* text, int32_t seconds, uint32_t style, uint32_t option);
 
 // Queues a thread for the script with the record it runs for (0 for none) and registers the
 // runner; false when the pending list cannot grow.

@@ -145,4 +145,19 @@ int32_t GeoValue(uint32_t a, uint32_t x) {
   return f ? f(a, x) : 0;
 }
 
+void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* north,
+                int64_t* east) {
+  *north = 0;
+  *east = 0;
+  if (auto f = Entry<geo::TurnVectorFn>(kGeoMathModule, geo::kTurnVector))
+    f(heading16, forward, right, north, east);
+}
+
+int64_t EastToLongitude16(int64_t east, const WorldPosition* at) {
+  int64_t longitude = 0;
+  if (auto f = Entry<geo::EastToLongitudeFn>(kGeoMathModule, geo::kEastToLongitude16))
+    f(east, at, &longitude);
+  return longitude;
+}
+
 }  // namespace neskcore::sim

@@ -50,7 +50,8 @@ class ScriptFiles : public ::testing::Test {
   }
   const neskcore::CoreServiceTable& s() { return core.services(); }
   void Free(void* block) {
-    LinkageEntry<host::FreeFn>(core.sim().SimModuleLinkage(kHostServicesModule), host::kFree)(block);
+    LinkageEntry<host::FreeFn>(core.sim().SimModuleLinkage(kHostServicesModule),
+                               host::kFree)(block);
   }
   // The message texts of the boxes shown while `call` runs.
   template <class F>
@@ -95,8 +96,8 @@ TEST_F(ScriptFiles, CheckScriptFileAcceptsOrNamesTheFault) {
     ScriptFileHeader header = {};
     int32_t result = -1;
     const auto boxes = Boxes([&] {
-      result = s().CheckScriptFile("case.scr", Folder().c_str(), &header, sizeof header, 1,
-                                   0x20000, c.flags);
+      result = s().CheckScriptFile("case.scr", Folder().c_str(), &header, sizeof header, 1, 0x20000,
+                                   c.flags);
     });
     EXPECT_EQ(result, c.result) << c.what;
     if (c.message) {
@@ -139,7 +140,8 @@ TEST_F(ScriptFiles, LoadScriptEntryFollowsTheChain) {
         s().LoadScriptEntry("two.scr", Folder().c_str(), index, 16, &entry, 1));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(std::memcmp(&entry, &file.Entry(index), sizeof entry), 0);
-    EXPECT_EQ(std::memcmp(block, file.bytes.data() + file.entryOffsets[index] + 64, entry.dataSize), 0);
+    EXPECT_EQ(std::memcmp(block, file.bytes.data() + file.entryOffsets[index] + 64, entry.dataSize),
+              0);
     for (int k = 0; k < 16; ++k) EXPECT_EQ(block[entry.dataSize + k], 0);  // the extra, zeroed
     Free(block);
   }
@@ -173,16 +175,15 @@ TEST_F(ScriptFiles, LoadScriptEntryRefusesWhatDoesNotLieInTheFile) {
   } cases[] = {
       {"chain past the end", [](BuiltScriptFile& f) { f.Entry(0).next = 0x7FFFFFF0; }, 1, 0,
        kBadFormat},
-      {"first entry past the end", [](BuiltScriptFile& f) { f.Header().firstEntry = 5000; }, 0,
-       0, kBadFormat},
+      {"first entry past the end", [](BuiltScriptFile& f) { f.Header().firstEntry = 5000; }, 0, 0,
+       kBadFormat},
       {"data past the end", [](BuiltScriptFile& f) { f.Entry(1).dataSize = 0xFFFFFFF0; }, 1, 0,
        kBadFormat},
       {"relocations outside the data",
        [](BuiltScriptFile& f) { f.Entry(1).relocationCount = 0x40000001; }, 1, 0, kBadFormat},
       {"relocation list offset outside",
        [](BuiltScriptFile& f) { f.Entry(1).relocationList = 0xFFFFFFFC; }, 1, 0, kBadFormat},
-      {"entry count lies", [](BuiltScriptFile& f) { f.Header().entryCount = 9; }, 5, 0,
-       kBadFormat},
+      {"entry count lies", [](BuiltScriptFile& f) { f.Header().entryCount = 9; }, 5, 0, kBadFormat},
       {"negative extra", [](BuiltScriptFile&) {}, 0, -64, kOutOfMemory},
       {"negative index", [](BuiltScriptFile&) {}, -1, 0, kNotFound},
   };
@@ -209,8 +210,8 @@ TEST_F(ScriptFiles, PatchScriptBlockWritesWholeWordsInsideTheBlock) {
   spec.entries = {{std::vector<uint8_t>(64, 0xEE), {0, 8, 56, 84, 88, 1000}}};
   Write("patch.scr", BuildScriptFile(spec).bytes);
   ScriptEntry entry = {};
-  uint8_t* block = static_cast<uint8_t*>(
-      s().LoadScriptEntry("patch.scr", Folder().c_str(), 0, 0, &entry, 1));
+  uint8_t* block =
+      static_cast<uint8_t*>(s().LoadScriptEntry("patch.scr", Folder().c_str(), 0, 0, &entry, 1));
   ASSERT_NE(block, nullptr);
   ASSERT_EQ(entry.dataSize, 88u);
   const std::vector<uint8_t> before(block, block + 88);
@@ -226,7 +227,8 @@ TEST_F(ScriptFiles, PatchScriptBlockWritesWholeWordsInsideTheBlock) {
 
   EXPECT_EQ(s().PatchScriptBlock(block, &entry, 0, 0xA1B2C3D4, 0), 3);
   std::vector<uint8_t> expected = before;
-  for (uint32_t place : {0u, 8u, 56u}) std::memcpy(expected.data() + place + 4, "\xD4\xC3\xB2\xA1", 4);
+  for (uint32_t place : {0u, 8u, 56u})
+    std::memcpy(expected.data() + place + 4, "\xD4\xC3\xB2\xA1", 4);
   EXPECT_EQ(std::vector<uint8_t>(block, block + 88), expected);
   Free(block);
 }

@@ -1,6 +1,8 @@
 // The script interpreter on assembled scripts over a recording environment: every opcode's
 // effect and ip step, normal and immediate mode, waits, moves on a motion object, malformed
 // instructions, and bounded random mutations of a script in guarded memory.
+#include "script_interpreter.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "script_assembler.h"
-#include "script_interpreter.h"
 #include "script_memory.h"
 
 using namespace scripttest;
@@ -109,11 +110,13 @@ class RecordingEnvironment : public neskcore::ScriptEnvironment {
     return it == objects.end() ? nullptr : it->second;
   }
   int32_t MotionClock() override { return clock; }
-  void SineCosine(uint32_t heading16, int16_t* sine, int16_t* cosine) override {
+  void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* north,
+                  int64_t* east) override {
     // Quarter turns only: enough for the turn tests.
-    const int16_t table[4][2] = {{0, 0x7FFF}, {0x7FFF, 0}, {0, -0x7FFF}, {-0x7FFF, 0}};
-    *sine = table[(heading16 >> 14) & 3][0];
-    *cosine = table[(heading16 >> 14) & 3][1];
+    const int64_t table[4][2] = {{0, 0x7FFF}, {0x7FFF, 0}, {0, -0x7FFF}, {-0x7FFF, 0}};
+    const int64_t sine = table[(heading16 >> 14) & 3][0], cosine = table[(heading16 >> 14) & 3][1];
+    *north = (forward * cosine - right * sine) >> 15;
+    *east = (forward * sine + right * cosine) >> 15;
   }
   int64_t EastToLongitude(int64_t east, const PoseBlock&) override { return east * 2; }
 };
@@ -157,12 +160,12 @@ TEST(ScriptInterpreter, RangeTestsJumpInAndOut) {
     int32_t v, lo, hi;
     bool jumps;
   } cases[] = {
-      {kOpJumpIfVarIn, 5, 1, 9, true},          {kOpJumpIfVarIn, 10, 1, 9, false},
-      {kOpJumpIfVarIn, 1, 1, 1, true},          {kOpJumpIfVarIn, 5, 9, 1, false},
-      {kOpJumpIfVarIn, -1, -5, 5, true},        {kOpJumpIfVarIn, INT32_MIN, 0, INT32_MAX, false},
-      {kOpJumpIfVarOut, 10, 1, 9, true},        {kOpJumpIfVarOut, 5, 1, 9, false},
-      {kOpJumpIfVarOut, 5, 9, 1, true},         {kOpJumpIfVarOut, -1, -5, 5, false},
-      {kOpJumpIfSimVarIn, 300, 300, 400, true}, {kOpJumpIfSimVarIn, 299, 300, 400, false},
+      {kOpJumpIfVarIn, 5, 1, 9, true},           {kOpJumpIfVarIn, 10, 1, 9, false},
+      {kOpJumpIfVarIn, 1, 1, 1, true},           {kOpJumpIfVarIn, 5, 9, 1, false},
+      {kOpJumpIfVarIn, -1, -5, 5, true},         {kOpJumpIfVarIn, INT32_MIN, 0, INT32_MAX, false},
+      {kOpJumpIfVarOut, 10, 1, 9, true},         {kOpJumpIfVarOut, 5, 1, 9, false},
+      {kOpJumpIfVarOut, 5, 9, 1, true},          {kOpJumpIfVarOut, -1, -5, 5, false},
+      {kOpJumpIfSimVarIn, 300, 300, 400, true},  {kOpJumpIfSimVarIn, 299, 300, 400, false},
       {kOpJumpIfSimVarOut, 401, 300, 400, true}, {kOpJumpIfSimVarOut, 400, 300, 400, false},
   };
   for (const Case& c : cases) {
@@ -190,10 +193,18 @@ TEST(ScriptInterpreter, SwitchTakesTheFirstMatchingPairOrTheDefault) {
     a.OpWithLength(kOpSwitch, length,
                    {Rel("v"), Imm(n), Rel("dflt"), Imm(3), Rel("three"), Imm(7), Rel("seven"),
                     Imm(7), Rel("other")})
-        .Label("dflt").Op(kOpSetVar, {Rel("r"), Imm(100)}).Op(kOpEnd)
-        .Label("three").Op(kOpSetVar, {Rel("r"), Imm(3)}).Op(kOpEnd)
-        .Label("seven").Op(kOpSetVar, {Rel("r"), Imm(7)}).Op(kOpEnd)
-        .Label("other").Op(kOpSetVar, {Rel("r"), Imm(8)}).Op(kOpEnd)
+        .Label("dflt")
+        .Op(kOpSetVar, {Rel("r"), Imm(100)})
+        .Op(kOpEnd)
+        .Label("three")
+        .Op(kOpSetVar, {Rel("r"), Imm(3)})
+        .Op(kOpEnd)
+        .Label("seven")
+        .Op(kOpSetVar, {Rel("r"), Imm(7)})
+        .Op(kOpEnd)
+        .Label("other")
+        .Op(kOpSetVar, {Rel("r"), Imm(8)})
+        .Op(kOpEnd)
         .Int("v", v)
         .Int("r", 0);
     return a;
@@ -204,9 +215,13 @@ TEST(ScriptInterpreter, SwitchTakesTheFirstMatchingPairOrTheDefault) {
     uint16_t length;
     int32_t result;
   } cases[] = {
-      {3, 3, 40, 3}, {7, 3, 40, 7},     {5, 3, 40, 100}, {3, 0, 40, 100},
+      {3, 3, 40, 3},
+      {7, 3, 40, 7},
+      {5, 3, 40, 100},
+      {3, 0, 40, 100},
       // More pairs than the instruction holds: only those inside its length count.
-      {7, 1000, 32, 7}, {7, 1000, 24, 100},
+      {7, 1000, 32, 7},
+      {7, 1000, 24, 100},
   };
   for (const Case& c : cases) {
     ScriptAssembler a = build(c.v, c.n, c.length);
@@ -318,12 +333,27 @@ TEST(ScriptInterpreter, ServicesGetTheirOperands) {
   ScriptRun r(a);
   r.env.view = 1;
   EXPECT_EQ(r.Step(), 0);
-  const std::vector<std::string> expected = {
-      "packages Neskora\\KSV\\", "menu Stairs 3", "text Stairs 4", "sound stairs.wav",
-      "box Stairs/stairs.wav 4", "load Tools\\Probe", "call Tools\\Probe 2 arg",
-      "call Tools\\Probe 3 0", "unload Tools\\Probe", "shell Stairs", "help stairs.wav",
-      "shellsim Stairs (null) Neskora\\KSV\\ 2", "runnow", "start", "stop", "resume 9",
-      "addobject", "parameter none 2 5", "removeobject", "text Doors 6", "sound door.wav"};
+  const std::vector<std::string> expected = {"packages Neskora\\KSV\\",
+                                             "menu Stairs 3",
+                                             "text Stairs 4",
+                                             "sound stairs.wav",
+                                             "box Stairs/stairs.wav 4",
+                                             "load Tools\\Probe",
+                                             "call Tools\\Probe 2 arg",
+                                             "call Tools\\Probe 3 0",
+                                             "unload Tools\\Probe",
+                                             "shell Stairs",
+                                             "help stairs.wav",
+                                             "shellsim Stairs (null) Neskora\\KSV\\ 2",
+                                             "runnow",
+                                             "start",
+                                             "stop",
+                                             "resume 9",
+                                             "addobject",
+                                             "parameter none 2 5",
+                                             "removeobject",
+                                             "text Doors 6",
+                                             "sound door.wav"};
   EXPECT_EQ(r.env.calls, expected);
   EXPECT_EQ(r.script.Int("answer"), 6);
   EXPECT_EQ(r.script.Byte("held"), 1);
@@ -412,9 +442,9 @@ TEST(ScriptInterpreter, MovesStartOnTheThreadsObject) {
 
   EXPECT_EQ(r.Step(), 1);
   EXPECT_EQ(r.Ip(), 48u);
-  EXPECT_EQ(object.to.latitude, 11);
-  EXPECT_EQ(object.to.heading, 0x103);
-  EXPECT_EQ(object.from.latitude, 1000);
+  EXPECT_EQ(object.to.position.latitude, 11);
+  EXPECT_EQ(object.to.attitude.heading, 0x103);
+  EXPECT_EQ(object.from.position.latitude, 1000);
   EXPECT_EQ(object.flags, neskcore::kMotionMoving | neskcore::kMotionHeading |
                               neskcore::kMotionPitch | neskcore::kMotionBank);
   EXPECT_EQ(object.duration, 393);
@@ -428,9 +458,9 @@ TEST(ScriptInterpreter, MovesStartOnTheThreadsObject) {
   r.thread.wait = 0;
   EXPECT_EQ(r.Step(), 1);
   EXPECT_EQ(r.Ip(), 96u);
-  EXPECT_EQ(object.to.latitude, 1011);
-  EXPECT_EQ(object.to.altitude, 3033);
-  EXPECT_EQ(object.to.heading, 0x103);
+  EXPECT_EQ(object.to.position.latitude, 1011);
+  EXPECT_EQ(object.to.position.altitude, 3033);
+  EXPECT_EQ(object.to.attitude.heading, 0x103);
   EXPECT_EQ(object.duration, 393);
 
   object.flags = neskcore::kMotionTurn | neskcore::kMotionAttached;
@@ -439,7 +469,7 @@ TEST(ScriptInterpreter, MovesStartOnTheThreadsObject) {
   EXPECT_EQ(r.Ip(), 144u);
   EXPECT_EQ(object.flags, neskcore::kMotionMoving | neskcore::kMotionFollow);
   EXPECT_EQ(object.radius, 33);
-  EXPECT_EQ(object.to.latitude, 1);
+  EXPECT_EQ(object.to.position.latitude, 1);
 
   r.thread.wait = 0;
   EXPECT_EQ(r.Step(), 1);
@@ -484,20 +514,21 @@ TEST(ScriptInterpreter, TurnSetsThePivotAndBankTiming) {
     object = {};
     object.record = &record;
     ScriptAssembler a;
-    a.Op(kOpTurn, {Imm(8), Imm(0x4000000), Imm(c.duration), Imm(c.mode)}).Op(kOpEnd);
+    a.Op(kOpTurn, {Imm(0x80000), Imm(0x4000000), Imm(c.duration), Imm(c.mode)}).Op(kOpEnd);
     ScriptRun r(a, &record);
     r.env.objects[&record] = &object;
     EXPECT_EQ(r.Step(), 1);
     EXPECT_EQ(r.Ip(), 20u);
-    // Heading north: the pivot lies east, (8, 0) turned by 90 degrees.
-    EXPECT_EQ(object.from.latitude, record.pose.latitude);
-    EXPECT_EQ(object.from.longitude, record.pose.longitude + ((int64_t(8) * 0x7FFF * 2) << 16) * 2);
-    EXPECT_EQ(object.from.heading, int32_t(0xC0000000));
-    EXPECT_EQ(object.to.heading, int32_t(0xC0000000u + 0x4000000));
-    EXPECT_EQ(object.to.bank, c.bank);
-    EXPECT_EQ(int32_t(uint64_t(object.to.latitude) & 0xFFFFFFFF), c.bankIn);
-    EXPECT_EQ(int32_t(uint64_t(object.to.latitude) >> 32), c.bankOut);
-    EXPECT_EQ(object.radius, 8);
+    // Heading north: the pivot lies east, (8 m in 16.16, 0) turned by 90 degrees.
+    EXPECT_EQ(object.from.position.latitude, record.pose.position.latitude);
+    EXPECT_EQ(object.from.position.longitude,
+              record.pose.position.longitude + ((int64_t(0x80000) * 0x7FFF) >> 15) * 2);
+    EXPECT_EQ(object.from.attitude.heading, int32_t(0xC0000000));
+    EXPECT_EQ(object.to.attitude.heading, int32_t(0xC0000000u + 0x4000000));
+    EXPECT_EQ(object.to.attitude.bank, c.bank);
+    EXPECT_EQ(int32_t(uint64_t(object.to.position.latitude) & 0xFFFFFFFF), c.bankIn);
+    EXPECT_EQ(int32_t(uint64_t(object.to.position.latitude) >> 32), c.bankOut);
+    EXPECT_EQ(object.radius, 0x80000);
     EXPECT_TRUE(object.flags & neskcore::kMotionTurn);
     EXPECT_EQ(object.duration, c.duration);
   }
@@ -516,17 +547,21 @@ TEST(ScriptInterpreter, DrawDataAndPoseOfTheObjectRecord) {
   ScriptRun r(a, &record);
   r.env.objects[&record] = &object;
   EXPECT_EQ(r.Step(), 0);
-  EXPECT_EQ(record.drawData, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(r.script.at("draw"))));
+  EXPECT_EQ(record.drawData,
+            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(r.script.at("draw"))));
   EXPECT_EQ(record.range, 900u);
-  EXPECT_EQ(record.pose.latitude, 6);
-  EXPECT_EQ(record.pose.heading, 11);
+  EXPECT_EQ(record.pose.position.latitude, 6);
+  EXPECT_EQ(record.pose.attitude.heading, 11);
 }
 
 TEST(ScriptInterpreter, MalformedInstructions) {
   {
     // A length below 4 would never advance: the script ends there.
     ScriptAssembler a;
-    a.Op(kOpSetVar, {Rel("v"), Imm(1)}).OpWithLength(kOpSetVar, 2).Op(kOpSetVar, {Rel("v"), Imm(2)}).Int("v", 0);
+    a.Op(kOpSetVar, {Rel("v"), Imm(1)})
+        .OpWithLength(kOpSetVar, 2)
+        .Op(kOpSetVar, {Rel("v"), Imm(2)})
+        .Int("v", 0);
     ScriptRun r(a);
     EXPECT_EQ(r.Step(), 0);
     EXPECT_EQ(r.script.Int("v"), 1);
@@ -534,8 +569,13 @@ TEST(ScriptInterpreter, MalformedInstructions) {
   {
     // Unknown opcodes and known ones shorter than their operands are stepped over.
     ScriptAssembler a;
-    a.OpWithLength(12, 16).OpWithLength(0x8006, 8).OpWithLength(kOpSetVar, 8, {Rel("v")})
-        .Op(kOpSetVar, {Rel("w"), Imm(5)}).Op(kOpEnd).Int("v", 0).Int("w", 0);
+    a.OpWithLength(12, 16)
+        .OpWithLength(0x8006, 8)
+        .OpWithLength(kOpSetVar, 8, {Rel("v")})
+        .Op(kOpSetVar, {Rel("w"), Imm(5)})
+        .Op(kOpEnd)
+        .Int("v", 0)
+        .Int("w", 0);
     ScriptRun r(a);
     EXPECT_EQ(r.Step(), 0);
     EXPECT_EQ(r.script.Int("v"), 0);
@@ -593,7 +633,8 @@ TEST(ScriptInterpreter, RandomMutationsNeverFaultOrHang) {
   GetSystemInfo(&info);
   const DWORD page = info.dwPageSize;
   ASSERT_LE(original.size(), page);
-  uint8_t* fence = static_cast<uint8_t*>(VirtualAlloc(nullptr, 3 * page, MEM_RESERVE, PAGE_NOACCESS));
+  uint8_t* fence =
+      static_cast<uint8_t*>(VirtualAlloc(nullptr, 3 * page, MEM_RESERVE, PAGE_NOACCESS));
   ASSERT_NE(fence, nullptr);
   uint8_t* body = fence + page;
   ASSERT_NE(VirtualAlloc(body, page, MEM_COMMIT, PAGE_READWRITE), nullptr);
@@ -609,9 +650,15 @@ TEST(ScriptInterpreter, RandomMutationsNeverFaultOrHang) {
     for (int m = 0; m < mutations; ++m) {
       const uint32_t at = random() % original.size();
       switch (random() % 3) {
-        case 0: script[at] ^= static_cast<uint8_t>(1u << (random() % 8)); break;
-        case 1: script[at] = static_cast<uint8_t>(random()); break;
-        default: script[at & ~3u] = static_cast<uint8_t>(random() % 48); break;  // an opcode
+        case 0:
+          script[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+          break;
+        case 1:
+          script[at] = static_cast<uint8_t>(random());
+          break;
+        default:
+          script[at & ~3u] = static_cast<uint8_t>(random() % 48);
+          break;  // an opcode
       }
     }
     RecordingEnvironment env;

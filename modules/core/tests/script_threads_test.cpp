@@ -10,6 +10,7 @@
 #include <random>
 
 #include "core_fixture.h"
+#include "fs2004/text_window_module.h"
 #include "script_assembler.h"
 
 using namespace rgw::fs9;
@@ -28,9 +29,7 @@ int32_t __stdcall Mark(void*, const void*, int32_t value) {
 }
 
 // Op 47 calling Mark(value).
-Operand MarkFunction() {
-  return Imm(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Mark)));
-}
+Operand MarkFunction() { return Imm(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Mark))); }
 ScriptAssembler& MarkOp(ScriptAssembler& a, int32_t value) {
   return a.Op(kOpCallFunction, {MarkFunction(), Imm(static_cast<uint32_t>(value)), Imm(0)});
 }
@@ -212,8 +211,8 @@ TEST_F(ScriptThreads, ModuleSlotsAndCallModule) {
   ASSERT_TRUE(core.folder().CopyFileTo(PROBE_MODULE_DLL, "Tools\\Probe.DLL"));
   ScriptAssembler a;
   a.Op(kOpLoadSlot, {Rel("slot"), Rel("held")})
-      .Op(kOpCallModule, {Rel("slot"), Imm(2), Imm(0), Rel("marked")})   // argument 0 -> 1
-      .Op(kOpCallModule, {Rel("slot"), Imm(3), Imm(0), Rel("left")})     // clears its flags
+      .Op(kOpCallModule, {Rel("slot"), Imm(2), Imm(0), Rel("marked")})  // argument 0 -> 1
+      .Op(kOpCallModule, {Rel("slot"), Imm(3), Imm(0), Rel("left")})    // clears its flags
       .Op(kOpUnloadSlot, {Rel("slot"), Rel("held2")})
       .Op(kOpLoadSlot, {Rel("missing"), Rel("held3")})
       .Op(kOpEnd)
@@ -262,6 +261,44 @@ TEST_F(ScriptThreads, SettingsFileIntegersReadAndWritten) {
   const std::string path = core.folder().path() + "\\Neskora\\Stairs.CFG";
   EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("Stairs", "Last", 0, path.c_str())), -2);
   EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("Stairs", "Count", 0, path.c_str())), 41);
+}
+
+// Timed texts: seconds x 18 text ticks, style and option passed through; scripts use style 4
+// and option 0, and op 45 shows only in the view it names (0 = any).
+TEST_F(ScriptThreads, TimedTextsFromTheServiceAndFromScripts) {
+  auto& texts = *core.sim().Module<TextWindowModule>(kTextWindowModule);
+  EXPECT_EQ(s().ShowTimedText("Pushback ready", 6, 4, 0), 1);
+  ASSERT_NE(texts.timed_text(), nullptr);
+  EXPECT_EQ(texts.timed_text()->text, "Pushback ready");
+  EXPECT_EQ(texts.timed_text()->ticks, 108u);
+  EXPECT_EQ(texts.timed_text()->style, 4u);
+  EXPECT_EQ(s().ShowTimedText("Other", 2, 7, 3), 1);
+  EXPECT_EQ(texts.timed_text()->ticks, 36u);
+  EXPECT_EQ(texts.timed_text()->option, 3u);
+
+  const uint16_t view = 2;
+  std::memcpy(core.state() + simstate::kViewNumber, &view, 2);
+  ScriptAssembler a;
+  a.Op(kOpTimedTextSound, {Imm(3), Rel("text"), Rel("sound")})
+      .Op(kOpYield)
+      .Op(kOpViewTextSound, {Imm(2), Imm(5), Text("In view 2"), Text("")})
+      .Op(kOpYield)
+      .Op(kOpViewTextSound, {Imm(1), Imm(9), Text("In view 1"), Text("")})
+      .Op(kOpEnd)
+      .String("text", "Doors closing")
+      .String("sound", "");
+  PlacedScript script(a);
+  s().StartScript(script.start());
+  core.sim().RunTicks(1);
+  EXPECT_EQ(texts.timed_text()->text, "Doors closing");
+  EXPECT_EQ(texts.timed_text()->ticks, 54u);
+  EXPECT_EQ(texts.timed_text()->style, 4u);
+  EXPECT_EQ(texts.timed_text()->option, 0u);
+  core.sim().RunTicks(1);
+  EXPECT_EQ(texts.timed_text()->text, "In view 2");
+  EXPECT_EQ(texts.timed_text()->ticks, 90u);
+  core.sim().RunTicks(1);
+  EXPECT_EQ(texts.timed_text()->text, "In view 2");
 }
 
 // Damaged scripts started on threads: each run is bounded in ticks, and the simulator keeps

@@ -153,7 +153,8 @@ std::vector<uint8_t> ScriptAssembler::Build() const {
 
 void ScriptAssembler::Relocate(uint8_t* base) const {
   for (const auto& [at, label] : pointers_) {
-    const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base + Offset(label)));
+    const uint32_t address =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base + Offset(label)));
     std::memcpy(base + at, &address, 4);
   }
 }
