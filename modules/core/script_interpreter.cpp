@@ -453,9 +453,10 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         uint32_t function = in.Imm(4);
         if (function == 0 && object && object->callback != 0) {
           function = object->callback;
-          // Cache the object's function in the script so that later runs call it directly.
-          if (!env.Writable(in.at() + 4, 4)) return kScriptEnded;
-          std::memcpy(const_cast<uint8_t*>(in.at()) + 4, &function, 4);
+          // Cache the object's function in the script so that later runs call it directly
+          // (a script in read-only memory asks the object again each time).
+          if (env.Writable(in.at() + 4, 4))
+            std::memcpy(const_cast<uint8_t*>(in.at()) + 4, &function, 4);
         }
         if (function == 0) break;
         const void* address = reinterpret_cast<const void*>(static_cast<uintptr_t>(function));

@@ -136,6 +136,9 @@ int32_t __stdcall Twice(void* argument, const void* instruction, int32_t value) 
   return value * 2 + (argument ? 1 : 0) + (instruction ? 0 : 1000);
 }
 
+int callsCounted = 0;
+int32_t __stdcall Count(void*, const void*, int32_t) { return ++callsCounted; }
+
 }  // namespace
 
 TEST(ScriptInterpreter, VariablesSimVarsAndGeodesy) {
@@ -419,6 +422,35 @@ TEST(ScriptInterpreter, CallFunctionUsesTheOperandOrCachesTheObjectsCallback) {
     std::memcpy(&operand, r.script.data() + 4, 4);
     EXPECT_EQ(operand, twice);
   }
+}
+
+// A script in read-only memory cannot cache the object's function: it is called all the same.
+TEST(ScriptInterpreter, CallFunctionFromReadOnlyScript) {
+  neskcore::ObjectRecord record = {};
+  MotionObject object = {};
+  object.record = &record;
+  object.callback = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Count));
+  ScriptAssembler a;
+  a.Op(kOpCallFunction, {Imm(0), Imm(1), Imm(0)}).Op(kOpEnd);
+  const std::vector<uint8_t> bytes = a.Build();
+  uint8_t* page = static_cast<uint8_t*>(
+      VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  ASSERT_NE(page, nullptr);
+  std::memcpy(page, bytes.data(), bytes.size());
+  DWORD old;
+  ASSERT_TRUE(VirtualProtect(page, 4096, PAGE_READONLY, &old));
+  RecordingEnvironment env;
+  env.objects[&record] = &object;
+  callsCounted = 0;
+  for (int run = 0; run < 2; ++run) {
+    ScriptThread thread = {page, page, &record, 0};
+    EXPECT_EQ(RunScript(&thread, neskcore::kNormalMode, env), 0);
+  }
+  EXPECT_EQ(callsCounted, 2);
+  uint32_t operand;
+  std::memcpy(&operand, page + 4, 4);
+  EXPECT_EQ(operand, 0u);
+  VirtualFree(page, 0, MEM_RELEASE);
 }
 
 TEST(ScriptInterpreter, MovesStartOnTheThreadsObject) {
