@@ -433,8 +433,8 @@ TEST(ScriptInterpreter, CallFunctionFromReadOnlyScript) {
   ScriptAssembler a;
   a.Op(kOpCallFunction, {Imm(0), Imm(1), Imm(0)}).Op(kOpEnd);
   const std::vector<uint8_t> bytes = a.Build();
-  uint8_t* page = static_cast<uint8_t*>(
-      VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  uint8_t* page =
+      static_cast<uint8_t*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
   ASSERT_NE(page, nullptr);
   std::memcpy(page, bytes.data(), bytes.size());
   DWORD old;

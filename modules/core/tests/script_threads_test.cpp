@@ -263,6 +263,21 @@ TEST_F(ScriptThreads, SettingsFileIntegersReadAndWritten) {
   EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("Stairs", "Count", 0, path.c_str())), 41);
 }
 
+// Op 10 asks the geodesy's entry +380 with (0, x); the stand-in answers a number in [0, x].
+TEST_F(ScriptThreads, GeodesyValueOfOp10) {
+  ScriptAssembler a;
+  a.Op(kOpSetVar, {Rel("v"), Imm(0xFFFFFFFF)})
+      .Op(kOpGeoValue, {Rel("v"), Imm(5)})
+      .Op(kOpEnd)
+      .Int("v", 0);
+  PlacedScript script(a);
+  for (int run = 0; run < 20; ++run) {
+    s().RunScriptNow(script.start());
+    EXPECT_GE(script.Int("v"), 0);
+    EXPECT_LE(script.Int("v"), 5);
+  }
+}
+
 // Timed texts: seconds x 18 text ticks, style and option passed through; scripts use style 4
 // and option 0, and op 45 shows only in the view it names (0 = any).
 TEST_F(ScriptThreads, TimedTextsFromTheServiceAndFromScripts) {
