@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <functional>
 #include <string>
 
 #include "link/link_tag.h"
@@ -101,10 +104,19 @@ class NetWindowTest : public testing::Test {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(handle));
   }
   void Choose(WPARAM line) { SendMessageA(core, selectMessage, line, 0); }
+  // What the client got while `action` ran.
+  std::vector<Bytes> Since(const std::function<void()>& action) {
+    const size_t before = client().messages.size();
+    action();
+    return {client().messages.begin() + static_cast<std::ptrdiff_t>(before), client().messages.end()};
+  }
+  static std::vector<Bytes> Seq(std::initializer_list<Bytes> messages) { return messages; }
+  LocalClient& client() { return *current; }
 
   NetSim net;
   HWND core = nullptr;
   UINT selectMessage = 0;
+  LocalClient* current = nullptr;
 };
 
 TEST_F(NetWindowTest, TaggedHelloIsAnsweredInsideTheSend) {
@@ -155,6 +167,7 @@ TEST_F(NetWindowTest, WrongTagIsRejected) {
 
 TEST_F(NetWindowTest, LinkMenuOpenSelectTextAndControl) {
   LocalClient c;
+  current = &c;
   ASSERT_EQ(c.Send(core, Hello(0)), 0);
   EXPECT_EQ(Ask(c, MenuControl(0, 2)), Status(-3));  // no menu yet
   EXPECT_EQ(Ask(c, MenuText(0, 1, {"H", "A"})), Status(-3));
@@ -166,44 +179,80 @@ TEST_F(NetWindowTest, LinkMenuOpenSelectTextAndControl) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(net.core().IsInterfaceWindowShown(menu), 1);
 
-  size_t before = c.messages.size();
-  Choose(0);  // F1
-  ASSERT_EQ(c.messages.size(), before + 1);
-  EXPECT_EQ(c.messages.back(), Select(1, 0));
-  Choose(4);  // F5: beyond the client's three items, the key goes on
-  EXPECT_EQ(c.messages.size(), before + 1);
+  EXPECT_EQ(Since([&] { Choose(0); }), Seq({Select(1, 0)}));  // F1
+  EXPECT_EQ(Since([&] { Choose(4); }), Seq({}));  // F5: beyond the client's three items
 
   // New texts with two items: line 3 is beyond them now.
   EXPECT_EQ(Ask(c, MenuText(0, 2, {"Other", "A", "B"})), Status(0));
-  before = c.messages.size();
-  Choose(2);
-  EXPECT_EQ(c.messages.size(), before);
-  Choose(1);
-  EXPECT_EQ(c.messages.back(), Select(2, 0));
+  EXPECT_EQ(Since([&] { Choose(2); }), Seq({}));
+  EXPECT_EQ(Since([&] { Choose(1); }), Seq({Select(2, 0)}));
 
-  EXPECT_EQ(Ask(c, MenuControl(0, 3)), Status(0));  // hide
+  // The client's own hide and show: only the status comes back.
+  EXPECT_EQ(Since([&] { Ask(c, MenuControl(0, 3)); }), Seq({Status(0)}));
   EXPECT_EQ(net.core().IsInterfaceWindowShown(menu), 0);
-  EXPECT_EQ(Ask(c, MenuControl(0, 2)), Status(0));  // show
+  EXPECT_EQ(Since([&] { Ask(c, MenuControl(0, 2)); }), Seq({Status(0)}));
   EXPECT_EQ(net.core().IsInterfaceWindowShown(menu), 1);
   EXPECT_EQ(Ask(c, MenuControl(0, 9)), Status(0));  // other ops do nothing
 
+  // Hidden by the user (the cycle key hides the only window): {0, 0}.
+  EXPECT_EQ(Since([&] { Choose(10); }), Seq({Select(0, 0)}));
+  EXPECT_EQ(net.core().IsInterfaceWindowShown(menu), 0);
+  EXPECT_EQ(Ask(c, MenuControl(0, 2)), Status(0));
+
   // Hide on choice, set by a control's flags.
   EXPECT_EQ(Ask(c, MenuControl(4, 0)), Status(0));
-  Choose(0);
-  EXPECT_EQ(c.messages.back(), Select(1, 4));
+  EXPECT_EQ(Since([&] { Choose(0); }), Seq({Select(1, 4)}));
   EXPECT_EQ(net.core().IsInterfaceWindowShown(menu), 0);
 
   // Close on choice: the menu goes and the client has none afterwards.
   EXPECT_EQ(Ask(c, MenuControl(2, 2)), Status(0));
-  Choose(1);
-  EXPECT_EQ(c.messages.back(), Select(2, 2));
+  EXPECT_EQ(Since([&] { Choose(1); }), Seq({Select(2, 2)}));
+  int32_t count = 0, items = 0;
+  net.core().GetInterfaceStatus(&count, &items);
+  EXPECT_EQ(count, 0);
   EXPECT_EQ(Ask(c, MenuControl(0, 2)), Status(-3));
 
-  // Close by control.
+  // An empty title, and the close by control.
   void* second = MenuOf(Ask(c, MenuOpen(0, 1, {"", "Head", "Only"})));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(Ask(c, MenuControl(0, 1)), Status(0));
+  net.core().GetInterfaceStatus(&count, &items);
+  EXPECT_EQ(count, 0);
   EXPECT_EQ(Ask(c, MenuControl(0, 3)), Status(-3));
+}
+
+TEST_F(NetWindowTest, MenuOpenedAgainReplacesTheClientsMenu) {
+  LocalClient c;
+  ASSERT_EQ(c.Send(core, Hello(0)), 0);
+  void* first = MenuOf(Ask(c, MenuOpen(0, 1, {"A", "H", "One"})));
+  void* second = MenuOf(Ask(c, MenuOpen(0, 2, {"B", "H", "One", "Two"})));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  int32_t count = 0, items = 0;
+  net.core().GetInterfaceStatus(&count, &items);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(net.core().IsInterfaceWindowShown(second), 1);
+}
+
+TEST_F(NetWindowTest, HungLocalClientCannotFreezeTheSimulator) {
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> asked{false};
+  std::thread hung([&] {
+    rgw::test::UsePrivateDesktop();
+    LocalClient h;
+    h.Send(core, Hello(0));
+    h.Send(core, MenuControl(0, 2));  // answered from a later tick
+    asked = true;
+    WaitForSingleObject(release, INFINITE);  // hung: this thread pumps no messages
+  });
+  ASSERT_TRUE(net.TickUntil([&] { return asked.load(); }));
+  net.Ticks(3);  // the answer to the hung client is given up after a bound; the ticks go on
+  LocalClient c;
+  ASSERT_EQ(c.Send(core, Hello(0)), 0);
+  EXPECT_EQ(Ask(c, MenuControl(0, 2)), Status(-3));
+  SetEvent(release);
+  hung.join();
+  CloseHandle(release);
 }
 
 TEST_F(NetWindowTest, ByeClosesTheClientsMenuOnTheNextCallback) {
