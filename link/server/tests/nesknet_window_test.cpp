@@ -25,41 +25,28 @@ using rgw::link::test::MessageBytes;
 // A desktop client of our own: a hidden window that records the link messages it is sent.
 class LocalClient {
  public:
-  LocalClient() {
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = &Proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = "NetTestClientClass";
-    RegisterClassA(&cls);
-    window_ = CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              cls.hInstance, this);
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
-  ~LocalClient() { DestroyWindow(window_); }
-  HWND window() const { return window_; }
+  LocalClient()
+      : window_([this](UINT m, WPARAM wp, LPARAM lp, LRESULT* result) {
+          if (m != WM_COPYDATA) return false;
+          const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+          if (data->dwData != LinkTag) return false;
+          const auto* p = static_cast<const uint8_t*>(data->lpData);
+          messages.emplace_back(p, p + data->cbData);
+          senders.push_back(reinterpret_cast<HWND>(wp));
+          *result = 0;
+          return true;
+        }) {}
+  HWND window() const { return window_.handle(); }
   LRESULT Send(HWND core, const Bytes& message, ULONG_PTR tag = LinkTag) {
     COPYDATASTRUCT data{tag, static_cast<DWORD>(message.size()), const_cast<uint8_t*>(message.data())};
-    return SendMessageA(core, WM_COPYDATA, reinterpret_cast<WPARAM>(window_),
+    return SendMessageA(core, WM_COPYDATA, reinterpret_cast<WPARAM>(window()),
                         reinterpret_cast<LPARAM>(&data));
   }
   std::vector<Bytes> messages;
   std::vector<HWND> senders;
 
  private:
-  static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<LocalClient*>(GetWindowLongPtrA(w, GWLP_USERDATA));
-    if (m == WM_COPYDATA && self) {
-      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
-      if (data->dwData == LinkTag) {
-        const auto* p = static_cast<const uint8_t*>(data->lpData);
-        self->messages.emplace_back(p, p + data->cbData);
-        self->senders.push_back(reinterpret_cast<HWND>(wp));
-        return 0;
-      }
-    }
-    return DefWindowProcA(w, m, wp, lp);
-  }
-  HWND window_ = nullptr;
+  TestWindow window_;
 };
 
 Bytes Hello(uint32_t mask) { return MessageBytes(0, 1).U32(mask); }

@@ -132,6 +132,26 @@ void TcpClient::Poll() {
   }
 }
 
+TestWindow::TestWindow(Handler handler) : handler_(std::move(handler)) {
+  WNDCLASSA cls = {};
+  cls.lpfnWndProc = &Proc;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.lpszClassName = "NetTestWindowClass";
+  RegisterClassA(&cls);  // once per process; later calls find it registered
+  window_ = CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                            cls.hInstance, nullptr);
+  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TestWindow::~TestWindow() { DestroyWindow(window_); }
+
+LRESULT CALLBACK TestWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  LRESULT result = 0;
+  if (self && self->handler_ && self->handler_(message, wParam, lParam, &result)) return result;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
 bool AwaitMessages(NetSim& net, const std::vector<TcpClient*>& clients, size_t count) {
   return net.TickUntil([&] {
     bool all = true;

@@ -86,6 +86,23 @@ class TcpClient {
   bool closed_ = false;
 };
 
+// A hidden window of the calling thread; `handler` sees its messages first and returns true
+// (with the result set) for those it handles.
+class TestWindow {
+ public:
+  using Handler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)>;
+  explicit TestWindow(Handler handler);
+  ~TestWindow();
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  HWND handle() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  Handler handler_;
+  HWND window_ = nullptr;
+};
+
 // Ticks until every client got at least `count` messages (or closed).
 bool AwaitMessages(NetSim& net, const std::vector<TcpClient*>& clients, size_t count);
 

@@ -27,18 +27,12 @@ struct Posted {
 // A desktop client window that records the registered messages of the core window.
 class DesktopClient {
  public:
-  DesktopClient() {
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = &Proc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = "CoreWindowTestClient";
-    RegisterClassA(&cls);
-    window_ = CreateWindowExA(0, cls.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              cls.hInstance, nullptr);
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
-  ~DesktopClient() { DestroyWindow(window_); }
-  HWND window() const { return window_; }
+  DesktopClient()
+      : window_([this](UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
+          if (m >= 0xC000 && m <= 0xFFFF) seen.push_back({m, wp, lp});
+          return false;
+        }) {}
+  HWND window() const { return window_.handle(); }
   size_t CountOf(UINT message) const {
     size_t n = 0;
     for (const Posted& p : seen) n += p.message == message;
@@ -47,13 +41,7 @@ class DesktopClient {
   std::vector<Posted> seen;
 
  private:
-  static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m >= 0xC000 && m <= 0xFFFF)
-      if (auto* self = reinterpret_cast<DesktopClient*>(GetWindowLongPtrA(w, GWLP_USERDATA)))
-        self->seen.push_back({m, wp, lp});
-    return DefWindowProcA(w, m, wp, lp);
-  }
-  HWND window_ = nullptr;
+  TestWindow window_;
 };
 
 void PumpOwnMessages() {
