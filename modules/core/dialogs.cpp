@@ -125,10 +125,9 @@ int32_t __stdcall ShowMessageBox(HINSTANCE instance, const char* caption, const 
                                  uint32_t insert, uint32_t type) {
   // Caption first, then the text, in one buffer; every copy and the formatting are bounded.
   char* const captionAt = boxBuffer;
-  int used = 0;
   // The caption leaves at least one byte for the text.
   const int captionLength = LoadTextArgument(instance, caption, captionAt, kBoxBufferSize - 1);
-  used = (captionLength > 0 ? captionLength : 0) + 1;
+  const int used = (captionLength > 0 ? captionLength : 0) + 1;
   char* const textAt = boxBuffer + used;
   const int room = kBoxBufferSize - used;
   if (insert != 0) {

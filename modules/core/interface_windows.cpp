@@ -28,13 +28,13 @@ constexpr int32_t kEventHidden = -1;
 constexpr int32_t kEventShown = -2;
 constexpr int32_t kEventDestroyed = -3;
 
-// Line kinds of the text-window object.
-constexpr uint32_t kKindTitle = 4;
+// Line kinds of the text-window object: 1 to 6 timed texts (4 the title), 7, 8.
+using rgw::fs9::textwin::kKindHeader;
+using rgw::fs9::textwin::kKindItem;
+using rgw::fs9::textwin::kKindTitle;
+using rgw::fs9::textwin::kTextTicksPerSecond;
 constexpr uint32_t kKindLastTimed = 6;
-constexpr uint32_t kKindHeader = 7;
-constexpr uint32_t kKindItem = 8;
 
-constexpr uint32_t kTextTicksPerSecond = 18;
 constexpr uint32_t kLastingTicks = 1555200000;  // header and item lines
 constexpr int32_t kDefaultCountDown = 10;
 

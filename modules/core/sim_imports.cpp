@@ -129,46 +129,82 @@ void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option
     f(text, style, ticks, option);
 }
 
-// Text-window objects: the object's first word points to its entry table, and entry k is
-// called with the object first. A line is added with option 1.
+void* Allocate(uint32_t size) {
+  void* block = nullptr;
+  auto f = Entry<host::AllocateFn>(kHostServicesModule, host::kAllocate);
+  if (!f || f(1, size, &block, 0) != 0) return nullptr;
+  return block;
+}
+
+void Free(void* block) {
+  if (auto f = Entry<host::FreeFn>(kHostServicesModule, host::kFree)) f(block);
+}
+
+int32_t GeoValue(uint32_t a, uint32_t x) {
+  auto f = Entry<int32_t(RGW_FS9_ENTRY*)(uint32_t, uint32_t)>(kGeoMathModule, 380);
+  return f ? f(a, x) : 0;
+}
+
+void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* north,
+                int64_t* east) {
+  *north = 0;
+  *east = 0;
+  if (auto f = Entry<geo::TurnVectorFn>(kGeoMathModule, geo::kTurnVector))
+    f(heading16, forward, right, north, east);
+}
+
+int64_t EastToLongitude16(int64_t east, const WorldPosition* at) {
+  int64_t longitude = 0;
+  if (auto f = Entry<geo::EastToLongitudeFn>(kGeoMathModule, geo::kEastToLongitude16))
+    f(east, at, &longitude);
+  return longitude;
+}
+
+// Text-window objects: entry k of an object's table is called with the object first; a line
+// is added with option 1.
 namespace {
 
+textwin::TextWindowObject* Object(void* object) {
+  return static_cast<textwin::TextWindowObject*>(object);
+}
+
 template <class F>
-F WindowEntry(void* object, uint32_t k) {
-  const void* const* table = *static_cast<const void* const* const*>(object);
-  return reinterpret_cast<F>(const_cast<void*>(table[k]));
+F ObjectEntry(void* object, uint32_t k) {
+  return textwin::WindowEntry<F>(Object(object), k);
 }
 
 }  // namespace
 
 void* CreateTextWindow(const char* name, const void* parameters) {
-  auto f = Entry<void*(RGW_FS9_ENTRY*)(const char*, const void*)>(kTextWindowModule, 216);
-  return f ? f(name, parameters) : nullptr;
+  auto f = Entry<textwin::CreateWindowFn>(kTextWindowModule, textwin::kCreateWindow);
+  return f ? f(name, static_cast<const textwin::WindowParameters*>(parameters)) : nullptr;
 }
 
 void DestroyTextWindow(void* object) {
-  if (auto f = Entry<int32_t(RGW_FS9_ENTRY*)(void*)>(kTextWindowModule, 220)) f(object);
+  if (auto f = Entry<textwin::DestroyWindowFn>(kTextWindowModule, textwin::kDestroyWindow))
+    f(Object(object));
 }
 
 void TextWindowShow(void* object, bool hide) {
-  WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*, uint32_t)>(object, 0)(object, hide ? 1 : 0);
+  ObjectEntry<textwin::ShowFn>(object, textwin::kEntryShow)(Object(object), hide ? 1 : 0);
 }
 
 bool TextWindowIsShown(void* object) {
-  return WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*)>(object, 1)(object) != 0;
+  return ObjectEntry<textwin::IsShownFn>(object, textwin::kEntryIsShown)(Object(object)) != 0;
 }
 
 int32_t TextWindowClearKind(void* object, uint32_t kind) {
-  return WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*, uint32_t)>(object, 2)(object, kind);
+  return ObjectEntry<textwin::ClearKindFn>(object, textwin::kEntryClearKind)(Object(object),
+                                                                            kind);
 }
 
 void TextWindowAddLine(void* object, const char* text, uint32_t kind, uint32_t ticks) {
-  WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*, const char*, uint32_t, uint32_t, uint32_t)>(
-      object, 4)(object, text, kind, ticks, 1);
+  ObjectEntry<textwin::AddLineFn>(object, textwin::kEntryAddLine)(Object(object), text, kind,
+                                                                  ticks, 1);
 }
 
 void TextWindowReset(void* object) {
-  WindowEntry<int32_t(RGW_FS9_ENTRY*)(void*, uint32_t)>(object, 8)(object, 0);
+  ObjectEntry<textwin::ResetFn>(object, textwin::kEntryReset)(Object(object), 0);
 }
 
 }  // namespace neskcore::sim

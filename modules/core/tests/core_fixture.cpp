@@ -30,6 +30,11 @@ BOOL CALLBACK CollectButton(HWND child, LPARAM lParam) {
   return TRUE;
 }
 
+BOOL CALLBACK CollectControl(HWND child, LPARAM lParam) {
+  reinterpret_cast<SeenDialog*>(lParam)->controls.push_back({GetDlgCtrlID(child), WindowText(child)});
+  return TRUE;
+}
+
 BOOL CALLBACK FindDialog(HWND window, LPARAM lParam) {
   char cls[32] = {};
   GetClassNameA(window, cls, sizeof cls);
@@ -63,6 +68,11 @@ void CALLBACK WatchTimer(HWND, UINT, UINT_PTR, DWORD) {
     seen.buttons.push_back({GetDlgCtrlID(button), WindowText(button),
                             (GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE) != 0,
                             IsWindowEnabled(button) != FALSE});
+  EnumChildWindows(dialog, &CollectControl, reinterpret_cast<LPARAM>(&seen));
+  RECT client, unit = {0, 0, 4, 8};
+  GetClientRect(dialog, &client);
+  MapDialogRect(dialog, &unit);
+  seen.units = {client.right * 4 / unit.right, client.bottom * 8 / unit.bottom};
   watcher->seen.push_back(seen);
   int id = watcher->choose ? watcher->choose(seen) : 0;
   if (id == 0) id = IDCANCEL;

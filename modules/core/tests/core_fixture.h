@@ -58,6 +58,8 @@ struct SeenDialog {
   std::string caption, text;
   bool centred = false;
   std::vector<SeenButton> buttons;  // by position: left, middle, right
+  std::vector<std::pair<int, std::string>> controls;  // every child: id and text
+  SIZE units = {};                                   // client size in dialog units
   std::vector<SeenButton> Shown() const;
 };
 

@@ -110,3 +110,30 @@ TEST(CoreLinkage, KeySetsReadAsManyEntriesAsAsked) {
   EXPECT_EQ(s.WriteKeySet("Tool", "Modules\\Tool", keys, 1), 1);
   EXPECT_EQ(core.ReadSetting("Tool", "Code1"), "<missing>");
 }
+
+// Inside the stand-in program, `ShowUiMessage` finds the program's text sink, which records
+// the text and the two words in the trace.
+TEST(CoreLinkage, TheSimulatorProgramsTextSinkGetsTheTexts) {
+  SimFolder folder = SimFolder::CreateTemp();
+  ASSERT_TRUE(folder.ok());
+  ASSERT_TRUE(folder.AddModule(NESKCORE_DLL));
+  ASSERT_TRUE(folder.AddModule(UI_TEXT_MODULE_DLL));
+  const std::string trace = folder.path() + "\\trace.txt";
+  std::string command = std::string("\"") + FS2004SIM_EXE + "\" --sim \"" + folder.path() +
+                        "\" --ticks 3 --trace \"" + trace + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.path().c_str(), &startup, &process));
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(code, 0u);
+  const std::string text = folder.ReadFile("trace.txt");
+  const size_t at = text.find("uitext a=11 b=22 Probe");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find("value 5", at), text.find_first_not_of("\r\n", at + 22)) << text;
+}

@@ -6,6 +6,8 @@
 
 #include "core_fixture.h"
 
+#include <commctrl.h>
+
 using coretest::CoreSim;
 using coretest::DialogWatcher;
 using coretest::SeenDialog;
@@ -154,4 +156,44 @@ TEST(ModalDialog, TheMainWindowSeesAMenuLoopAroundTheDialog) {
     }
   }
   SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(beneathWatch));
+}
+
+// The three dialogs of NeskCore's resources, with their captions, sizes and controls.
+TEST(ModalDialog, TheCoresDialogs) {
+  CoreSim core;
+  ASSERT_TRUE(core.Start());
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
+  ASSERT_TRUE(InitCommonControlsEx(&controls));
+  struct Case {
+    int id;
+    const char* caption;
+    SIZE units;
+    std::vector<std::pair<int, std::string>> expected;  // id and text ("*" = any text)
+  } cases[] = {
+      {101, "About Neskora FS Core Interface", {200, 196},
+       {{1013, "2.0.26"}, {1012, "(not present)"}, {1014, "(not present)"},
+        {1015, "(not present)"}, {IDOK, "OK"}, {-1, "Neskora\nFS CORE INTERFACE"},
+        {-1, "Versions of Neskora modules"}, {-1, "FS Core intf.:"}, {-1, "Choreo:"},
+        {-1, "Sound/Dyn. Player:"}, {-1, "NeskCoreNET:"}}},
+      {102, "Neskora Core - Hot Keys Assignments", {400, 300},
+       {{1000, "*"}, {1001, "Edit"}, {1002, "Try again"}, {1007, "Assign"}, {1008, "Never mind"},
+        {IDOK, "OK"}, {IDCANCEL, "Cancel"}, {1004, ""}, {1005, ""}, {1006, ""},
+        {1010, "Press the key(s) to assign..."}}},
+      {103, "", {246, 173}, {{1001, ""}, {1026, ""}, {1028, ""}, {1030, ""}}},
+  };
+  for (const auto& c : cases) {
+    DialogWatcher dialogs([](const SeenDialog&) { return IDCANCEL; });
+    EXPECT_EQ(core.services().RunModalDialog(CoreInstance(core), c.id, nullptr), IDCANCEL);
+    ASSERT_EQ(dialogs.seen.size(), 1u) << c.id;
+    const SeenDialog& d = dialogs.seen[0];
+    EXPECT_EQ(d.caption, c.caption);
+    EXPECT_NEAR(d.units.cx, c.units.cx, 2) << c.id;
+    EXPECT_NEAR(d.units.cy, c.units.cy, 2) << c.id;
+    for (const auto& [id, text] : c.expected) {
+      bool found = false;
+      for (const auto& [seenId, seenText] : d.controls)
+        found = found || (seenId == id && (text == "*" || seenText == text));
+      EXPECT_TRUE(found) << c.id << ": control " << id << " \"" << text << "\"";
+    }
+  }
 }

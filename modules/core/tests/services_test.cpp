@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core_fixture.h"
@@ -189,4 +191,84 @@ TEST(Services, HtmlHelpOnAMissingFileGivesNoWindow) {
   ASSERT_TRUE(core.Start());
   const std::string missing = core.folder().path() + "\\missing.chm";
   EXPECT_EQ(core.services().ShowHtmlHelp(missing.c_str(), 0), 0);
+}
+
+namespace {
+
+// Runs `open`, which starts the echo program through the shell, and gives back what the
+// program saw: "current folder|command line".
+class EchoRun {
+ public:
+  explicit EchoRun(const std::string& out) : out_(out) {
+    const std::string name = "RGWShellEcho" + std::to_string(GetCurrentProcessId());
+    done_ = CreateEventA(nullptr, FALSE, FALSE, name.c_str());
+    SetEnvironmentVariableA("RGW_SHELL_ECHO_EVENT", name.c_str());
+    SetEnvironmentVariableA("RGW_SHELL_ECHO_OUT", out.c_str());
+  }
+  ~EchoRun() { CloseHandle(done_); }
+  std::string Run(const std::function<int32_t()>& open, int32_t* result) {
+    DeleteFileA(out_.c_str());
+    *result = open();
+    if (*result != 1 || WaitForSingleObject(done_, 60000) != WAIT_OBJECT_0) return "";
+    std::string seen;
+    if (FILE* f = std::fopen(out_.c_str(), "rb")) {
+      char text[2048] = {};
+      seen.assign(text, std::fread(text, 1, sizeof text - 1, f));
+      std::fclose(f);
+    }
+    return seen;
+  }
+
+ private:
+  std::string out_;
+  HANDLE done_;
+};
+
+std::string Lower(std::string text) {
+  CharLowerA(text.data());
+  return text;
+}
+
+}  // namespace
+
+TEST(Services, ShellOpenInSimBuildsTheFileAndTheWorkingFolder) {
+  CoreSim core;
+  ASSERT_TRUE(core.folder().CopyFileTo(SHELL_ECHO_EXE, "Tools\\echo.exe"));
+  ASSERT_TRUE(core.folder().MakeFolders("Work"));
+  ASSERT_TRUE(core.folder().MakeFolders("Tools\\Sub"));
+  ASSERT_TRUE(core.Start());
+  const std::string sim = core.folder().path();
+  const std::string echo = sim + "\\Tools\\echo.exe";
+  const std::string sub = sim + "\\Tools\\Sub";
+  struct Case {
+    const char* file;
+    const char* parameters;
+    const char* folder;
+    uint32_t flags;
+    std::string expectedFolder;
+  } cases[] = {
+      {"Tools\\echo.exe", "a1 b1", nullptr, 1, sim},    // file below the simulator folder
+      {"Tools\\echo.exe", "c2", "Work", 3, sim + "\\Work"},  // folder appended
+      {"Tools\\echo.exe", "d3", "", 3, sim},            // an empty folder changes nothing
+      {echo.c_str(), "e4", sub.c_str(), 0, sub},        // file as given, folder replaced
+      {echo.c_str(), "f5", "Work", 2, sim + "\\Work"},
+  };
+  EchoRun run(sim + "\\echo.txt");
+  for (const auto& c : cases) {
+    int32_t result = 0;
+    const std::string seen = run.Run(
+        [&] { return core.services().ShellOpenInSim(c.file, c.parameters, c.folder, c.flags); },
+        &result);
+    EXPECT_EQ(result, 1) << c.parameters;
+    const size_t bar = seen.find('|');
+    ASSERT_NE(bar, std::string::npos) << c.parameters;
+    EXPECT_EQ(Lower(seen.substr(0, bar)), Lower(c.expectedFolder)) << c.parameters;
+    EXPECT_NE(seen.find(c.parameters, bar), std::string::npos) << seen;
+  }
+  // ShellOpen works in the current folder (the simulator's).
+  int32_t result = 0;
+  const std::string seen =
+      run.Run([&] { return core.services().ShellOpen(echo.c_str()); }, &result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Lower(seen.substr(0, seen.find('|'))), Lower(sim));
 }
