@@ -35,6 +35,16 @@ struct MenuRequest {
 };
 
 std::vector<MenuRequest*> pending;
+// The menu that NeskNET is hiding itself (a client's hide request, hide on choice): the
+// interface window reports that hide back as event -1, which is not the user's doing and so
+// is not passed on as "hidden".
+void* hidingItself = nullptr;
+
+void HideMenu(void* menu) {
+  void* outer = std::exchange(hidingItself, menu);
+  imports::ShowInterfaceWindow(menu, 1);
+  hidingItself = outer;
+}
 
 uint32_t WordAt(const std::vector<uint8_t>& message, size_t offset) {
   uint32_t word;
@@ -121,7 +131,7 @@ void ControlMenu(const MenuRequest& request) {
         imports::ShowInterfaceWindow(menu, 0);
         break;
       case MenuOpHide:
-        imports::ShowInterfaceWindow(menu, 1);
+        HideMenu(menu);
         break;
       default:
         break;
@@ -209,6 +219,7 @@ void CancelMenuRequests() {
 }
 
 int32_t __stdcall NetMenuSelected(void* menu, int32_t event, uint32_t) {
+  if (event == -1 && menu == hidingItself) return 0;
   LinkClient* client = State().clients.FindByMenu(menu);
   if (!client || event < -1 || event >= static_cast<int32_t>(client->itemCount)) return 1;
   const int32_t source = client->source;
@@ -222,7 +233,7 @@ int32_t __stdcall NetMenuSelected(void* menu, int32_t event, uint32_t) {
       imports::DestroyInterfaceWindow(menu);
       action = MenuActionClosed;
     } else if (client->menuFlags & MenuHideOnChoice) {
-      imports::ShowInterfaceWindow(menu, 1);
+      HideMenu(menu);
       action = MenuActionHidden;
     }
   }

@@ -8,5 +8,8 @@ namespace rgw::test {
 // Puts the calling thread on this process's private desktop (made on first use). Call it
 // before the thread creates any window.
 bool UsePrivateDesktop();
+// Puts the calling thread on a second private desktop of this process: windows made there do
+// not see the first desktop's windows (a link client there finds no core window and uses TCP).
+bool UseSecondPrivateDesktop();
 
 }  // namespace rgw::test
