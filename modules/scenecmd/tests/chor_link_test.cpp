@@ -214,6 +214,24 @@ TEST_P(ChorLink, RequestsAndRepliesThroughNeskNet) {
   EXPECT_EQ(c->Ask(GetText(3)), Status(-1));
 }
 
+// The attachment of a window client whose window is gone is free again; a live holder keeps it.
+class ChorLinkWindow : public ChorLink {};
+
+TEST_P(ChorLinkWindow, AnAttachmentDiesWithItsWindow) {
+  OpenChannel();
+  auto first = std::make_unique<WindowClient>(*net_);
+  WindowClient second(*net_);
+  ASSERT_TRUE(first->Open());
+  ASSERT_TRUE(second.Open());
+  EXPECT_EQ(first->Ask(Attach()), Status(0));
+  EXPECT_EQ(second.Ask(Attach()), Status(-1));
+  first.reset();
+  EXPECT_EQ(second.Ask(Attach()), Status(0));
+  EXPECT_EQ(second.Ask(Detach()), Status(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowLink, ChorLinkWindow, ::testing::Values(Transport::Window));
+
 INSTANTIATE_TEST_SUITE_P(BothTransports, ChorLink,
                          ::testing::Values(Transport::Window, Transport::Tcp),
                          [](const auto& info) {
