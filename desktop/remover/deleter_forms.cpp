@@ -26,7 +26,7 @@ forms::FormOptions Centred() {
 }  // namespace
 
 DeleterForms::DeleterForms()
-    : main("RGWDeleterV2", std::string(kTitle), Bounds{0, 0, 6120, 4560}, Centred()),
+    : main("RGWDeleterV2", std::string(kTitle), Bounds{0, 0, 6120, 4080}, Centred()),
       about("Vestrel_About", "About", Bounds{0, 0, 4800, 3000}, Centred()) {
   BuildMain();
   BuildAbout();

@@ -32,6 +32,12 @@ def tug(x, y, ox, oy, s):
     wheel = any((lx - cx) ** 2 + (ly - 19) ** 2 < 16 for cx in (8, 32))
     return body or cab or wheel
 
+FONT = {
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
+}
+
 def banner(x, y):
     w, h = 320, 48
     sky = (30 + y * 2, 70 + y * 2, 140 + y)
@@ -42,9 +48,11 @@ def banner(x, y):
         return tarmac
     if tug(x, y, 20, 10, 1.0):
         return (250, 190, 30)
-    # "RGW" as three blocks of stripes on the right half
-    for i, box in enumerate(((150, 8, 190, 30), (200, 8, 240, 30), (250, 8, 290, 30))):
-        if inside(x, y, box) and ((x - box[0]) < 6 or (y - box[1]) < 5 or (y - box[1]) > 16):
+    # "RGW" in a 5x7 block font, each cell 4 pixels
+    cx, cy = (x - 170) // 4, (y - 4) // 4
+    if 0 <= cy < 7 and 0 <= cx < 5 * 3 + 4:
+        letter, col = divmod(cx, 7)
+        if col < 5 and letter < 3 and FONT["RGW"[letter]][cy][col] == "#":
             return (255, 255, 255)
     return sky
 
