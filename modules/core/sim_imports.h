@@ -64,4 +64,16 @@ int32_t TextWindowClearKind(void* object, uint32_t kind);
 void TextWindowAddLine(void* object, const char* text, uint32_t kind, uint32_t ticks);
 void TextWindowReset(void* object);
 
+// Module 1, memory: a zeroed block of the simulator's allocator, or null; and its release.
+void* Allocate(uint32_t size);
+void Free(void* block);
+
+// Module 0x14: the entry at +380 asked with (a, x) -> one integer; (forward, right) turned by a
+// 16-bit heading into (north, east), units kept; an east distance in 16.16 metres at a
+// position -> the longitude difference.
+int32_t GeoValue(uint32_t a, uint32_t x);
+void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* north,
+                int64_t* east);
+int64_t EastToLongitude16(int64_t east, const rgw::fs9::WorldPosition* at);
+
 }  // namespace neskcore::sim
