@@ -119,6 +119,23 @@ TEST_P(RequestLayerTest, NoReplyGivesFalseAfterTheLimitAndDropsTheLink) {
   EXPECT_EQ(net.ReplyText(), "Boeing 737-800 RGW");
 }
 
+TEST_P(RequestLayerTest, TheLinkClosingDuringAWaitEndsItUnanswered) {
+  LinkToDouble link(GetParam(), {"--bye-on", "3"}, ConfigToolProfile);
+  ASSERT_TRUE(link.sim().ok());
+  NetFunctions& net = link.net();
+  ASSERT_TRUE(link.Open());
+  EXPECT_FALSE(net.ReadBlock(0, FSVersionIDOffset, 2, 0, 0, 0));
+  EXPECT_EQ(net.LinkState(), NoLink);
+  EXPECT_TRUE(net.ReplyArrived());
+  // NeskCli's link ended with the bye (a reply time-out would have kept it): reopening makes a
+  // new link with a new hello.
+  ASSERT_TRUE(link.Open());
+  size_t hellos = 0;
+  for (const auto& r : link.sim().Log()) hellos += r.bytes == Hex("01000000 00000000");
+  EXPECT_EQ(hellos, 2u);
+  EXPECT_TRUE(net.RequestText(1));
+}
+
 TEST_P(RequestLayerTest, ALateReplyWithinTheLimitIsTaken) {
   LinkToDouble link(GetParam(), {"--late", "300"});
   ASSERT_TRUE(link.sim().ok());
@@ -160,6 +177,52 @@ TEST_P(RequestLayerTest, OpenLinkFailsWithoutASimulatorAndForABadPort) {
   }
   EXPECT_EQ(net.LinkState(), NoLink);
   EXPECT_FALSE(net.ReadBlock(0, FSVersionIDOffset, 2, 0, 0, 0));
+}
+
+struct StatusTexts : StatusSink {
+  std::vector<std::string> texts;
+  void SetStatusBar(const std::string& text, bool success) override {
+    EXPECT_FALSE(success);
+    texts.push_back(text);
+  }
+};
+
+TEST_P(RequestLayerTest, SelectionAndItsStatusTexts) {
+  StatusTexts status;
+  {
+    LinkToDouble link(GetParam(), {});
+    ASSERT_TRUE(link.sim().ok());
+    NetFunctions& net = link.net();
+    net.SetStatusSink(&status);
+    EXPECT_FALSE(net.SendPVS(RemoteMenuKey.key0, RemoteMenuKey.key1));  // before the link
+    ASSERT_TRUE(link.Open());
+    EXPECT_FALSE(net.ReadSelected(0, 12, 0));  // neither attached nor selected: -1
+    ASSERT_TRUE(net.SendPVS(RemoteMenuKey.key0, RemoteMenuKey.key1));  // attaches first
+    EXPECT_TRUE(net.Attached());
+    EXPECT_TRUE(net.Selected());
+    ASSERT_TRUE(net.ReadSelected(4, 2, 0));
+    EXPECT_EQ(Word(net.ReplyData(), 0), 1);  // the menu's change counter
+    EXPECT_FALSE(net.SendPVS(0x1234, 1));    // no such block: -3, no text
+    EXPECT_EQ(net.ReplyResult(), -3);
+    EXPECT_FALSE(net.Selected());
+    EXPECT_EQ(link.sim().DataRequests()[2], Hex("02000100 00000000 05f00400 01000000"));
+    EXPECT_EQ(link.sim().DataRequests()[3], Hex("04000100 04000000 02000000 00000000"));
+  }
+  {
+    LinkToDouble link(GetParam(), {"--refuse", "1"});
+    ASSERT_TRUE(link.sim().ok());
+    link.net().SetStatusSink(&status);
+    ASSERT_TRUE(link.Open());
+    EXPECT_FALSE(link.net().SendPVS(RemoteMenuKey.key0, RemoteMenuKey.key1));
+  }
+  {
+    LinkToDouble link(GetParam(), {"--silent", "2"});
+    ASSERT_TRUE(link.sim().ok());
+    link.net().SetStatusSink(&status);
+    ASSERT_TRUE(link.Open());
+    EXPECT_FALSE(link.net().SendPVS(RemoteMenuKey.key0, RemoteMenuKey.key1));
+  }
+  EXPECT_EQ(status.texts, (std::vector<std::string>{"PVS: Not connected", "PVS: Not attached", "PVS: Return:-1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RequestLayerTest, testing::Values(Transport::Window, Transport::Tcp),

@@ -220,6 +220,8 @@ std::vector<Bytes> SimDataChannel::Handle(uintptr_t source, const uint8_t* messa
   if (length < 4) return {};
   const uint16_t kind = KindOf(ReadHeaderWord(message));
   std::vector<Bytes> replies;
+  if (script_.byeOnKind != 0 && kind == script_.byeOnKind)  // the server shuts down instead
+    return {AsBytes(LinkBye{{LinkBye::Kind, LinkChannel}})};
   {
     std::lock_guard guard(lock_);
     Bytes reply = script_.refusedKinds.count(kind) ? Status(DataRefused) : Answer(source, message, length);

@@ -25,6 +25,7 @@ bool ParseScript(const std::vector<std::string>& words, SimScript& s) {
     else if (w == "--answer-save") s.answerSave = true;
     else if (w == "--silent") { if (!value(v)) return false; s.silentKinds.insert(static_cast<uint16_t>(std::strtoul(v.c_str(), nullptr, 0))); }
     else if (w == "--refuse") { if (!value(v)) return false; s.refusedKinds.insert(static_cast<uint16_t>(std::strtoul(v.c_str(), nullptr, 0))); }
+    else if (w == "--bye-on") { if (!value(v)) return false; s.byeOnKind = static_cast<uint16_t>(std::strtoul(v.c_str(), nullptr, 0)); }
     else if (w == "--late") { if (!value(v)) return false; s.lateMs = std::strtoul(v.c_str(), nullptr, 0); }
     else if (w == "--hostile") {
       if (!value(v)) return false;

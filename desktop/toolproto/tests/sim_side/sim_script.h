@@ -30,6 +30,7 @@ struct SimScript {
   bool answerSave = false;  // replace the save word -200 once it is written
   std::set<uint16_t> silentKinds;  // channel-1 request kinds left unanswered
   std::set<uint16_t> refusedKinds; // channel-1 request kinds answered with status -1, not done
+  uint16_t byeOnKind = 0;   // a channel-1 request of this kind is answered by LinkBye
   unsigned lateMs = 0;      // channel-1 replies sent this much later
   Hostile hostile = Hostile::None;
   std::string aircraftFolder = "Aircraft\\b737_800";

@@ -174,6 +174,8 @@ void TcpServer::Run() {
           const auto replies = channel_.Handle(static_cast<uintptr_t>(s) | 0x80000000u, m, length);
           if (lateMs_ > 0 && !replies.empty()) Sleep(lateMs_);
           for (const auto& r : replies) SendWhole(s, r.data(), r.size());
+          if (!replies.empty() && ReadHeaderWord(replies.back().data()) == HeaderWord(LinkChannel, LinkBye::Kind))
+            bye = true;  // the server went away: the connection ends
         }
       }
       if (bye) it = clients.erase(it);
