@@ -10,6 +10,16 @@ std::span<const SimModuleRow> SimModuleTable() {
   static const SimModuleRow kRows[] = {
       {kHostServicesModule, &MakeHostServicesModule},
       {kSimStateModule, &MakeSimStateModule},
+      {kSimEventModule, &MakeSimEventModule},
+      {kCommandStreamModule, &MakeCommandStreamModule},
+      {kTextWindowModule, &MakeTextWindowModule},
+      {kGeoMathModule, &MakeGeoMathModule},
+      // The user aircraft's per-frame entry runs before the scenery of a tick.
+      {kUserAircraftModule, &MakeUserAircraftModule},
+      {kAircraftListModule, &MakeAircraftListModule},
+      {kSceneryModule, &MakeSceneryModule},
+      {kModule0F, &MakeModule0F},
+      {kFacilityModule, &MakeFacilityModule},
   };
   return kRows;
 }

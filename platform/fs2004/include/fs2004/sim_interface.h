@@ -211,3 +211,10 @@ inline constexpr uint32_t kRateOne = 5461;
 }  // namespace simstate
 
 }  // namespace rgw::fs9
+
+// The interfaces of the simulator's other modules, each in its own header.
+#include "fs2004/aircraft_interface.h"
+#include "fs2004/environment_interface.h"
+#include "fs2004/geo_math_interface.h"
+#include "fs2004/scenery_interface.h"
+#include "fs2004/text_window_interface.h"

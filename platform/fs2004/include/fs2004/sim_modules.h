@@ -23,5 +23,14 @@ std::span<const SimModuleRow> SimModuleTable();
 
 std::unique_ptr<SimModule> MakeHostServicesModule(SimHost& host);  // ID 1
 std::unique_ptr<SimModule> MakeSimStateModule(SimHost& host);      // ID 2
+std::unique_ptr<SimModule> MakeSimEventModule(SimHost& host);      // ID 3
+std::unique_ptr<SimModule> MakeCommandStreamModule(SimHost& host); // ID 6
+std::unique_ptr<SimModule> MakeTextWindowModule(SimHost& host);    // ID 0x0A
+std::unique_ptr<SimModule> MakeSceneryModule(SimHost& host);       // ID 0x0E
+std::unique_ptr<SimModule> MakeModule0F(SimHost& host);            // ID 0x0F
+std::unique_ptr<SimModule> MakeGeoMathModule(SimHost& host);       // ID 0x14
+std::unique_ptr<SimModule> MakeAircraftListModule(SimHost& host);  // ID 0x17
+std::unique_ptr<SimModule> MakeUserAircraftModule(SimHost& host);  // ID 0x19
+std::unique_ptr<SimModule> MakeFacilityModule(SimHost& host);      // ID 0x1C
 
 }  // namespace rgw::fs9

@@ -1,0 +1,67 @@
+// Resource ids of NeskCore's string table, dialogs and bitmap (shared by the .rc and the code).
+#pragma once
+
+// Strings.
+#define IDS_MENU_QUINTEL 1
+#define IDS_MENU_QUINTEL_WEB 2
+#define IDS_MENU_NESKORA 3
+#define IDS_MENU_NESKORA_WEB 4
+#define IDS_MENU_KEYS 5
+#define IDS_MENU_ABOUT 6
+#define IDS_MENU_THIRD 7
+#define IDS_MENU_THIRD_WEB 8
+#define IDS_BUTTON_OK 10
+#define IDS_BUTTON_CANCEL 11
+#define IDS_BUTTON_ABORT 12
+#define IDS_BUTTON_RETRY 13
+#define IDS_BUTTON_IGNORE 14
+#define IDS_BUTTON_YES 15
+#define IDS_BUTTON_NO 16
+#define IDS_KEYS_APPLICATION 17
+#define IDS_KEYS_FUNCTION 18
+#define IDS_KEYS_KEYS 19
+#define IDS_MENU_PLAYER 20
+#define IDS_CAPTION_ERROR 21
+#define IDS_CAPTION_WARNING 22
+#define IDS_COULD_NOT_LOAD 23
+#define IDS_NO_ASSOCIATION 24
+#define IDS_COULD_NOT_OPEN 25
+#define IDS_OUT_OF_MEMORY 26
+#define IDS_KEY_USED_HERE 27
+#define IDS_KEYS_DIALOG_FAILED 28
+#define IDS_FILE_NOT_OPENED 29
+#define IDS_FILE_BAD_FORMAT 30
+#define IDS_SCRIPT_NOT_FOUND 31
+#define IDS_KEY_USED_ELSEWHERE 32
+#define IDS_HOTKEY_NAME 33
+
+// Dialogs and bitmap.
+#define IDD_ABOUT 101
+#define IDD_HOTKEYS 102
+#define IDD_MESSAGE 103
+#define IDB_ABOUT 104
+
+// About box.
+#define IDC_ABOUT_CORE_VERSION 1013
+#define IDC_ABOUT_CHOREO 1012
+#define IDC_ABOUT_PLAYER 1014
+#define IDC_ABOUT_NET 1015
+#define IDC_ABOUT_BITMAP 1016
+
+// Hot keys dialog.
+#define IDC_KEYS_LIST 1000
+#define IDC_KEYS_EDIT 1001
+#define IDC_KEYS_RETRY 1002
+#define IDC_KEYS_CTRL 1004
+#define IDC_KEYS_SHIFT 1005
+#define IDC_KEYS_KEY 1006
+#define IDC_KEYS_ASSIGN 1007
+#define IDC_KEYS_NEVERMIND 1008
+#define IDC_KEYS_PROMPT 1010
+
+// Message box.
+#define IDC_MESSAGE_TEXT 1001
+#define IDC_MESSAGE_GROUP 1002
+#define IDC_MESSAGE_LEFT 1026
+#define IDC_MESSAGE_MIDDLE 1028
+#define IDC_MESSAGE_RIGHT 1030

@@ -1,0 +1,26 @@
+// Modal dialogs over the simulator's main window and NeskCore's own message box.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace neskcore {
+
+constexpr uint32_t kCenteredText = 0x80000000u;  // message box type bit 31
+
+int32_t __stdcall RunModalDialog(HINSTANCE instance, uint32_t templateId, DLGPROC proc);
+int32_t __stdcall ShowMessageBox(HINSTANCE instance, const char* caption, const char* text,
+                                 uint32_t insert, uint32_t type);
+INT_PTR CALLBACK DefaultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A core message with caption and text from NeskCore's string table.
+int32_t CoreMessage(uint32_t captionId, uint32_t textId, const char* insert, uint32_t type);
+
+// A text argument: a string id below 0x10000 of `instance`, or a text pointer.
+bool IsStringId(const char* text);
+// Copies a string id's text or a text into buffer (bounded, always NUL-terminated);
+// returns the length, or -1 when a string id cannot be loaded.
+int LoadTextArgument(HINSTANCE instance, const char* text, char* buffer, int size);
+
+}  // namespace neskcore
