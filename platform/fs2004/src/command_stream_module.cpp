@@ -27,6 +27,13 @@ CommandStreamModule::CommandStreamModule(SimHost& host)
   SetByteSlot(own_byte_handler());
 }
 
+void CommandStreamModule::OnModuleFreed(HMODULE module) {
+  if (!InModule(reinterpret_cast<const void*>(byte_slot()), module)) return;
+  host().trace().Add("error", "byte-code slot still held a handler of an unloaded module; the "
+                              "build's own handler is back");
+  SetByteSlot(own_byte_handler());
+}
+
 ByteHandlerFn CommandStreamModule::byte_slot() const {
   return reinterpret_cast<ByteHandlerFn>(image().Field<uint32_t>(kSlot));
 }

@@ -179,6 +179,20 @@ void SceneryModule::AddStream(uint8_t* stream, size_t size, SceneryObject* objec
   streams_.push_back({stream, size, object});
 }
 
+void SceneryModule::OnModuleFreed(HMODULE module) {
+  if (InModule(reinterpret_cast<const void*>(command_slot()), module)) {
+    host().trace().Add("error", "custom-command slot still held a handler of an unloaded module; "
+                                "the build's own handler is back");
+    SetCommandSlot(own_command_handler());
+  }
+  for (size_t i = providers_.size(); i-- > 0;)
+    if (InModule(reinterpret_cast<const void*>(providers_[i].fn), module)) {
+      host().trace().Add("error", "ground provider %u of an unloaded module removed",
+                         providers_[i].handle);
+      providers_.erase(providers_.begin() + i);
+    }
+}
+
 void SceneryModule::OnTick() {
   if (!streams_.empty()) {
     SceneryDriver driver(host());

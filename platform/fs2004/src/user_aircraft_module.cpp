@@ -253,6 +253,15 @@ void UserAircraftModule::OwnFrame(AircraftObject* object) {
   std::memcpy(r->synced, reals, sizeof reals);
 }
 
+void UserAircraftModule::OnModuleFreed(HMODULE module) {
+  for (auto& r : records_)
+    if (InModule(reinterpret_cast<const void*>(r->object.FrameEntry), module)) {
+      host().trace().Add("error", "aircraft per-frame entry still pointed into an unloaded "
+                                  "module; the simulator's own entry is back");
+      r->object.FrameEntry = own_frame_entry();
+    }
+}
+
 void UserAircraftModule::OnTick() {
   PublishCurrent();
   if (current_ && current_->object.FrameEntry) current_->object.FrameEntry(&current_->object, 1, 0);

@@ -4,6 +4,8 @@
 // entry's fallback result).
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <exception>
 
@@ -16,6 +18,16 @@ template <class T>
 T* CurrentModule(uint32_t module_id) {
   SimHost* host = SimHost::Current();
   return host ? host->Module<T>(module_id) : nullptr;
+}
+
+// True when `address` lies in the code or data of the loaded module `module`.
+inline bool InModule(const void* address, HMODULE module) {
+  HMODULE owner = nullptr;
+  return address &&
+         GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &owner) &&
+         owner == module;
 }
 
 // Runs `work` (which returns R) and answers `fallback` when it throws.
