@@ -1,7 +1,10 @@
-// Script container files, script threads, the per-tick script runner and timed texts.
+// Script threads, the per-frame script runner and timed texts; the container file services
+// are in script_file.h.
 #pragma once
 
 #include <cstdint>
+
+#include "script_file.h"
 
 namespace neskcore {
 
@@ -11,15 +14,14 @@ int32_t __stdcall StopScript(const void* script);
 int32_t __stdcall SuspendScript(const void* key);
 int32_t __stdcall ResumeScript(const void* key, uint32_t unused);
 int32_t __stdcall SetScriptWait(const void* key, int32_t seconds);
-int32_t __stdcall CheckScriptFile(const char* name, const char* folder, void* header,
-                                  int32_t headerSize, uint32_t type, uint32_t version,
-                                  uint32_t flags);
-void* __stdcall LoadScriptEntry(const char* name, const char* folder, int32_t index,
-                                int32_t extra, void* entry, uint32_t flags);
-int32_t __stdcall PatchScriptBlock(void* block, void* entry, uint32_t unused1, uint32_t value,
-                                   uint32_t unused2);
-int32_t __stdcall ShowTimedText(const char* text, int32_t seconds, uint32_t style,
-                                uint32_t option);
+int32_t __stdcall ShowTimedText(const char* text, int32_t seconds, uint32_t style, uint32_t option);
+
+// Queues a thread for the script with the record it runs for (0 for none) and registers the
+// runner; false when the pending list cannot grow.
+bool CreateScriptThread(const void* script, void* argument);
+// Runs the thread with this key once in normal mode; removes it when its script ended.
+void StepObjectScript(const void* key);
+// Deinit: unregisters the runner and frees the thread and pending lists.
 void ReleaseScripts();
 
 }  // namespace neskcore

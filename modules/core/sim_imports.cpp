@@ -129,4 +129,82 @@ void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option
     f(text, style, ticks, option);
 }
 
+void* Allocate(uint32_t size) {
+  void* block = nullptr;
+  auto f = Entry<host::AllocateFn>(kHostServicesModule, host::kAllocate);
+  if (!f || f(1, size, &block, 0) != 0) return nullptr;
+  return block;
+}
+
+void Free(void* block) {
+  if (auto f = Entry<host::FreeFn>(kHostServicesModule, host::kFree)) f(block);
+}
+
+int32_t GeoValue(uint32_t a, uint32_t x) {
+  auto f = Entry<int32_t(RGW_FS9_ENTRY*)(uint32_t, uint32_t)>(kGeoMathModule, 380);
+  return f ? f(a, x) : 0;
+}
+
+void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* north,
+                int64_t* east) {
+  *north = 0;
+  *east = 0;
+  if (auto f = Entry<geo::TurnVectorFn>(kGeoMathModule, geo::kTurnVector))
+    f(heading16, forward, right, north, east);
+}
+
+int64_t EastToLongitude16(int64_t east, const WorldPosition* at) {
+  int64_t longitude = 0;
+  if (auto f = Entry<geo::EastToLongitudeFn>(kGeoMathModule, geo::kEastToLongitude16))
+    f(east, at, &longitude);
+  return longitude;
+}
+
+// Text-window objects: entry k of an object's table is called with the object first; a line
+// is added with option 1.
+namespace {
+
+textwin::TextWindowObject* Object(void* object) {
+  return static_cast<textwin::TextWindowObject*>(object);
+}
+
+template <class F>
+F ObjectEntry(void* object, uint32_t k) {
+  return textwin::WindowEntry<F>(Object(object), k);
+}
+
+}  // namespace
+
+void* CreateTextWindow(const char* name, const void* parameters) {
+  auto f = Entry<textwin::CreateWindowFn>(kTextWindowModule, textwin::kCreateWindow);
+  return f ? f(name, static_cast<const textwin::WindowParameters*>(parameters)) : nullptr;
+}
+
+void DestroyTextWindow(void* object) {
+  if (auto f = Entry<textwin::DestroyWindowFn>(kTextWindowModule, textwin::kDestroyWindow))
+    f(Object(object));
+}
+
+void TextWindowShow(void* object, bool hide) {
+  ObjectEntry<textwin::ShowFn>(object, textwin::kEntryShow)(Object(object), hide ? 1 : 0);
+}
+
+bool TextWindowIsShown(void* object) {
+  return ObjectEntry<textwin::IsShownFn>(object, textwin::kEntryIsShown)(Object(object)) != 0;
+}
+
+int32_t TextWindowClearKind(void* object, uint32_t kind) {
+  return ObjectEntry<textwin::ClearKindFn>(object, textwin::kEntryClearKind)(Object(object),
+                                                                            kind);
+}
+
+void TextWindowAddLine(void* object, const char* text, uint32_t kind, uint32_t ticks) {
+  ObjectEntry<textwin::AddLineFn>(object, textwin::kEntryAddLine)(Object(object), text, kind,
+                                                                  ticks, 1);
+}
+
+void TextWindowReset(void* object) {
+  ObjectEntry<textwin::ResetFn>(object, textwin::kEntryReset)(Object(object), 0);
+}
+
 }  // namespace neskcore::sim

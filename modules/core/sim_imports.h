@@ -55,5 +55,25 @@ void DistanceBearing(const rgw::fs9::WorldPosition* from, const rgw::fs9::WorldP
 
 // Module 0x0A, text windows.
 void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option);
+// Text-window objects (the handles of the interface windows) and their entries.
+void* CreateTextWindow(const char* name, const void* parameters);  // object or null
+void DestroyTextWindow(void* object);
+void TextWindowShow(void* object, bool hide);
+bool TextWindowIsShown(void* object);
+int32_t TextWindowClearKind(void* object, uint32_t kind);
+void TextWindowAddLine(void* object, const char* text, uint32_t kind, uint32_t ticks);
+void TextWindowReset(void* object);
+
+// Module 1, memory: a zeroed block of the simulator's allocator, or null; and its release.
+void* Allocate(uint32_t size);
+void Free(void* block);
+
+// Module 0x14: the entry at +380 asked with (a, x) -> one integer; (forward, right) turned by a
+// 16-bit heading into (north, east), units kept; an east distance in 16.16 metres at a
+// position -> the longitude difference.
+int32_t GeoValue(uint32_t a, uint32_t x);
+void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* north,
+                int64_t* east);
+int64_t EastToLongitude16(int64_t east, const rgw::fs9::WorldPosition* at);
 
 }  // namespace neskcore::sim

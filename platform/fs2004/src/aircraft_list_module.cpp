@@ -1,5 +1,6 @@
 // Module 0x17, the aircraft list: +68 gives the info object of the user aircraft (module 0x19
 // keeps the aircraft; see user_aircraft_module.h), whose entry 18 answers its folder and title.
+#include "fs2004/entry_support.h"
 #include "fs2004/sim_modules.h"
 #include "fs2004/user_aircraft_module.h"
 
@@ -7,8 +8,7 @@ namespace rgw::fs9 {
 namespace {
 
 aircraft::AircraftInfo* RGW_FS9_ENTRY AircraftEntry() {
-  SimHost* host = SimHost::Current();
-  auto* user = host ? host->Module<UserAircraftModule>(kUserAircraftModule) : nullptr;
+  auto* user = CurrentModule<UserAircraftModule>(kUserAircraftModule);
   return user ? user->user_info() : nullptr;
 }
 

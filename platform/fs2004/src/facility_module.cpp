@@ -2,6 +2,7 @@
 #include "fs2004/facility_module.h"
 
 #include "fs2004/geo_math.h"
+#include "fs2004/entry_support.h"
 #include "fs2004/sim_modules.h"
 
 namespace rgw::fs9 {
@@ -12,8 +13,7 @@ int Index(uint32_t which) { return which == 48 ? 0 : which == 52 ? 1 : which == 
 
 const EnvironmentRecord* RGW_FS9_ENTRY EnvironmentEntry(const WorldPosition* position,
                                                         uint32_t mask) {
-  SimHost* host = SimHost::Current();
-  auto* self = host ? host->Module<FacilityModule>(kFacilityModule) : nullptr;
+  auto* self = CurrentModule<FacilityModule>(kFacilityModule);
   return self ? self->Query(position, mask) : nullptr;
 }
 

@@ -3,16 +3,14 @@
 // the generator of +380).
 #include "fs2004/geo_math_module.h"
 
+#include "fs2004/entry_support.h"
 #include "fs2004/sim_modules.h"
 
 namespace rgw::fs9 {
 namespace {
 using namespace geo;
 
-GeoMathModule* Self() {
-  SimHost* host = SimHost::Current();
-  return host ? host->Module<GeoMathModule>(kGeoMathModule) : nullptr;
-}
+GeoMathModule* Self() { return CurrentModule<GeoMathModule>(kGeoMathModule); }
 
 int32_t RGW_FS9_ENTRY SineCosineEntry(uint32_t angle, int16_t* sine, int16_t* cosine) {
   SineCosine(angle, sine, cosine);

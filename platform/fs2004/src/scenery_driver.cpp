@@ -18,8 +18,10 @@ uint16_t U16(const uint8_t* at) {
 }
 
 // True when [at, at + size) lies inside the stream.
+// Compared as addresses: a handler may have moved the pointer anywhere.
 bool Inside(const uint8_t* stream, size_t length, const uint8_t* at, size_t size) {
-  return at >= stream && at <= stream + length && size <= static_cast<size_t>(stream + length - at);
+  uintptr_t start = reinterpret_cast<uintptr_t>(stream), p = reinterpret_cast<uintptr_t>(at);
+  return p >= start && p - start <= length && size <= length - (p - start);
 }
 
 }  // namespace

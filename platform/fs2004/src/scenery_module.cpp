@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "fs2004/entry_support.h"
 #include "fs2004/scenery_driver.h"
 #include "fs2004/sim_modules.h"
 #include "fs2004/sim_state_module.h"
@@ -13,33 +14,39 @@ using namespace scenery;
 
 constexpr int32_t Below(uint32_t distance) { return -static_cast<int32_t>(distance); }
 
-SceneryModule* Self() {
-  SimHost* host = SimHost::Current();
-  return host ? host->Module<SceneryModule>(kSceneryModule) : nullptr;
-}
+SceneryModule* Self() { return CurrentModule<SceneryModule>(kSceneryModule); }
 
 // The build's own custom-command handler: the simulator's work for a command that is not its
 // own extension's is to record it and pass over its 8 bytes.
 uint32_t RGW_FS9_ENTRY OwnCommandHandler(void* /*context*/, uint8_t** command) {
   if (!command || !*command) return 1;
-  if (auto* self = Self()) self->RecordOwnCommand(*command);
+  Guarded("scenery own handler", 0, [&] {
+    if (auto* self = Self()) self->RecordOwnCommand(*command);
+    return 0;
+  });
   *command += kCustomCommandSize;
   return 0;
 }
 
 int32_t RGW_FS9_ENTRY DrawEntry(const void* draw_data, const PoseBlock* pose) {
-  if (auto* self = Self()) self->Draw(draw_data, pose);
-  return 0;
+  return Guarded("scenery draw", 0, [&] {
+    if (auto* self = Self()) self->Draw(draw_data, pose);
+    return 0;
+  });
 }
 
 uint32_t RGW_FS9_ENTRY AddGroundProviderEntry(GroundProviderFn provider, uint32_t user) {
-  auto* self = Self();
-  return self ? self->AddGroundProvider(provider, user) : 0;
+  return Guarded("ground provider add", 0u, [&] {
+    auto* self = Self();
+    return self ? self->AddGroundProvider(provider, user) : 0u;
+  });
 }
 
 int32_t RGW_FS9_ENTRY RemoveGroundProviderEntry(uint32_t handle) {
-  auto* self = Self();
-  return self && self->RemoveGroundProvider(handle) ? 1 : 0;
+  return Guarded("ground provider remove", 0, [&] {
+    auto* self = Self();
+    return self && self->RemoveGroundProvider(handle) ? 1 : 0;
+  });
 }
 
 template <class T>
@@ -170,6 +177,20 @@ GroundResult SceneryModule::QueryGround(const WorldPosition& position, uint32_t 
 
 void SceneryModule::AddStream(uint8_t* stream, size_t size, SceneryObject* object) {
   streams_.push_back({stream, size, object});
+}
+
+void SceneryModule::OnModuleFreed(HMODULE module) {
+  if (InModule(reinterpret_cast<const void*>(command_slot()), module)) {
+    host().trace().Add("error", "custom-command slot still held a handler of an unloaded module; "
+                                "the build's own handler is back");
+    SetCommandSlot(own_command_handler());
+  }
+  for (size_t i = providers_.size(); i-- > 0;)
+    if (InModule(reinterpret_cast<const void*>(providers_[i].fn), module)) {
+      host().trace().Add("error", "ground provider %u of an unloaded module removed",
+                         providers_[i].handle);
+      providers_.erase(providers_.begin() + i);
+    }
 }
 
 void SceneryModule::OnTick() {

@@ -1,16 +1,17 @@
 // Module 3, the simulator's event module (see sim_event_module.h).
 #include "fs2004/sim_event_module.h"
 
+#include "fs2004/entry_support.h"
 #include "fs2004/sim_modules.h"
 
 namespace rgw::fs9 {
 namespace {
 
 int32_t RGW_FS9_ENTRY NotifyEntry(uint32_t event, uint32_t a, uint32_t b) {
-  SimHost* host = SimHost::Current();
-  if (auto* self = host ? host->Module<SimEventModule>(kSimEventModule) : nullptr)
-    self->Notify(event, a, b);
-  return 0;
+  return Guarded("event notify", 0, [&] {
+    if (auto* self = CurrentModule<SimEventModule>(kSimEventModule)) self->Notify(event, a, b);
+    return 0;
+  });
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ void SimHost::Shutdown() {
 }
 
 void SimHost::OnModuleFreed(HMODULE module) {
+  for (const auto& m : modules_) m->OnModuleFreed(module);
   size_t n = callbacks_.RemoveInModule(module);
   if (n)
     trace_.Add("error", "%u callback(s) of an unloaded module were still registered; removed",

@@ -3,63 +3,45 @@
 
 #include <algorithm>
 
+#include "fs2004/entry_support.h"
 #include "fs2004/sim_modules.h"
 
 namespace rgw::fs9 {
 namespace {
 using namespace textwin;
 
-TextWindowModule* Self() {
-  SimHost* host = SimHost::Current();
-  return host ? host->Module<TextWindowModule>(kTextWindowModule) : nullptr;
-}
+TextWindowModule* Self() { return CurrentModule<TextWindowModule>(kTextWindowModule); }
 
 int32_t RGW_FS9_ENTRY TimedTextEntry(const char* text, uint32_t style, uint32_t ticks,
                                      uint32_t option) {
-  if (auto* self = Self()) self->TimedText(text, style, ticks, option);
-  return 0;
+  return Guarded("timed text", 0, [&] {
+    if (auto* self = Self()) self->TimedText(text, style, ticks, option);
+    return 0;
+  });
 }
 
 TextWindowObject* RGW_FS9_ENTRY CreateEntry(const char* name, const WindowParameters* params) {
-  auto* self = Self();
-  return self ? self->Create(name, params) : nullptr;
+  return Guarded("textwin create", static_cast<TextWindowObject*>(nullptr), [&] {
+    auto* self = Self();
+    return self ? self->Create(name, params) : nullptr;
+  });
 }
 
-int32_t RGW_FS9_ENTRY DestroyEntry(TextWindowObject* object) {
-  auto* self = Self();
-  return self ? self->Destroy(object) : 0;
-}
-
-int32_t RGW_FS9_ENTRY ShowEntry(TextWindowObject* object, uint32_t hide) {
-  auto* self = Self();
-  return self ? self->Show(object, hide) : 0;
-}
-
-int32_t RGW_FS9_ENTRY IsShownEntry(TextWindowObject* object) {
-  auto* self = Self();
-  return self ? self->IsShown(object) : 0;
-}
-
-int32_t RGW_FS9_ENTRY ClearKindEntry(TextWindowObject* object, uint32_t kind) {
-  auto* self = Self();
-  return self ? self->ClearKind(object, kind) : 0;
-}
-
-int32_t RGW_FS9_ENTRY AddLineEntry(TextWindowObject* object, const char* text, uint32_t kind,
-                                   uint32_t ticks, uint32_t option) {
-  auto* self = Self();
-  return self ? self->AddLine(object, text, kind, ticks, option) : 0;
-}
-
-int32_t RGW_FS9_ENTRY ResetEntry(TextWindowObject* object, uint32_t mode) {
-  auto* self = Self();
-  return self ? self->Reset(object, mode) : 0;
+// The other entries: the module's member with the object and the entry's arguments.
+template <auto kMember, class... Args>
+int32_t RGW_FS9_ENTRY WindowMethod(TextWindowObject* object, Args... args) {
+  return Guarded("textwin entry", 0, [&] {
+    auto* self = Self();
+    return self ? (self->*kMember)(object, args...) : 0;
+  });
 }
 
 template <uint32_t kEntry>
 int32_t RGW_FS9_ENTRY NotOfferedEntry(TextWindowObject* object) {
-  if (auto* self = Self()) self->NotOffered(object, kEntry);
-  return 0;
+  return Guarded("textwin entry", 0, [&] {
+    if (auto* self = Self()) self->NotOffered(object, kEntry);
+    return 0;
+  });
 }
 
 }  // namespace
@@ -68,16 +50,18 @@ TextWindowModule::TextWindowModule(SimHost& host)
     : SimModule(host, kTextWindowModule, kTextWindowSize) {
   image().SetEntry(kTimedText, &TimedTextEntry);
   image().SetEntry(kCreateWindow, &CreateEntry);
-  image().SetEntry(kDestroyWindow, &DestroyEntry);
-  table_[kEntryShow] = reinterpret_cast<const void*>(&ShowEntry);
-  table_[kEntryIsShown] = reinterpret_cast<const void*>(&IsShownEntry);
-  table_[kEntryClearKind] = reinterpret_cast<const void*>(&ClearKindEntry);
+  image().SetEntry(kDestroyWindow, &WindowMethod<&TextWindowModule::Destroy>);
+  table_[kEntryShow] = reinterpret_cast<const void*>(&WindowMethod<&TextWindowModule::Show, uint32_t>);
+  table_[kEntryIsShown] = reinterpret_cast<const void*>(&WindowMethod<&TextWindowModule::IsShown>);
+  table_[kEntryClearKind] =
+      reinterpret_cast<const void*>(&WindowMethod<&TextWindowModule::ClearKind, uint32_t>);
   table_[3] = reinterpret_cast<const void*>(&NotOfferedEntry<3>);
-  table_[kEntryAddLine] = reinterpret_cast<const void*>(&AddLineEntry);
+  table_[kEntryAddLine] = reinterpret_cast<const void*>(
+      &WindowMethod<&TextWindowModule::AddLine, const char*, uint32_t, uint32_t, uint32_t>);
   table_[5] = reinterpret_cast<const void*>(&NotOfferedEntry<5>);
   table_[6] = reinterpret_cast<const void*>(&NotOfferedEntry<6>);
   table_[7] = reinterpret_cast<const void*>(&NotOfferedEntry<7>);
-  table_[kEntryReset] = reinterpret_cast<const void*>(&ResetEntry);
+  table_[kEntryReset] = reinterpret_cast<const void*>(&WindowMethod<&TextWindowModule::Reset, uint32_t>);
 }
 
 uint64_t TextWindowModule::ExpiryTick(uint32_t text_ticks) const {

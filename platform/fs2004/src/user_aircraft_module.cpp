@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "fs2004/entry_support.h"
 #include "fs2004/geo_math.h"
 #include "fs2004/sim_modules.h"
 #include "fs2004/sim_state_module.h"
@@ -11,10 +12,7 @@ namespace rgw::fs9 {
 namespace {
 using namespace aircraft;
 
-UserAircraftModule* Self() {
-  SimHost* host = SimHost::Current();
-  return host ? host->Module<UserAircraftModule>(kUserAircraftModule) : nullptr;
-}
+UserAircraftModule* Self() { return CurrentModule<UserAircraftModule>(kUserAircraftModule); }
 
 template <class T>
 T ReadAt(const uint8_t* data, uint32_t offset) {
@@ -29,32 +27,42 @@ void WriteAt(uint8_t* data, uint32_t offset, T v) {
 }
 
 uint32_t RGW_FS9_ENTRY OwnFrameEntry(AircraftObject* object, uint32_t, uint32_t) {
-  if (auto* self = Self()) self->OwnFrame(object);
-  return 0;
+  return Guarded("aircraft frame", 0u, [&] {
+    if (auto* self = Self()) self->OwnFrame(object);
+    return 0u;
+  });
 }
 
 int32_t RGW_FS9_ENTRY SetPropertyEntry(AircraftObject* object, uint32_t group, uint32_t id,
                                        uint32_t value) {
-  auto* self = Self();
-  return self ? self->SetProperty(object, group, id, value) : 0;
+  return Guarded("aircraft property", 0, [&] {
+    auto* self = Self();
+    return self ? self->SetProperty(object, group, id, value) : 0;
+  });
 }
 
 int32_t RGW_FS9_ENTRY SetPoseEntry(AircraftObject* object, const WorldPosition* position,
                                    const Attitude* attitude, uint32_t a, uint32_t b) {
-  auto* self = Self();
-  return self ? self->SetPose(object, position, attitude, a, b) : 0;
+  return Guarded("aircraft pose", 0, [&] {
+    auto* self = Self();
+    return self ? self->SetPose(object, position, attitude, a, b) : 0;
+  });
 }
 
 uint8_t* RGW_FS9_ENTRY SimulationDataEntry(AircraftObject* object) {
-  auto* self = Self();
-  UserAircraftRecord* r = self ? self->Live(object, "simulation data") : nullptr;
-  return r ? r->data : nullptr;
+  return Guarded("aircraft simulation data", static_cast<uint8_t*>(nullptr), [&]() -> uint8_t* {
+    auto* self = Self();
+    UserAircraftRecord* r = self ? self->Live(object, "simulation data") : nullptr;
+    return r ? r->data : nullptr;
+  });
 }
 
 AircraftInfo* RGW_FS9_ENTRY InfoEntry(AircraftObject* object) {
-  auto* self = Self();
-  UserAircraftRecord* r = self ? self->Live(object, "info") : nullptr;
-  return r ? &r->info : nullptr;
+  return Guarded("aircraft info", static_cast<AircraftInfo*>(nullptr), [&]() -> AircraftInfo* {
+    auto* self = Self();
+    UserAircraftRecord* r = self ? self->Live(object, "info") : nullptr;
+    return r ? &r->info : nullptr;
+  });
 }
 
 int32_t RGW_FS9_ENTRY TextEntry(AircraftInfo* info, uint32_t which, char* buffer, uint32_t size) {
@@ -73,9 +81,11 @@ int32_t RGW_FS9_ENTRY TextEntry(AircraftInfo* info, uint32_t which, char* buffer
 }
 
 int32_t RGW_FS9_ENTRY NotOfferedEntry(void* object) {
-  if (SimHost* host = SimHost::Current())
-    host->trace().Add("error", "aircraft object entry not offered (object %p)", object);
-  return 0;
+  return Guarded("aircraft entry", 0, [&] {
+    if (SimHost* host = SimHost::Current())
+      host->trace().Add("error", "aircraft object entry not offered (object %p)", object);
+    return 0;
+  });
 }
 
 uint8_t* RGW_FS9_ENTRY UserSimulationData() {
@@ -233,13 +243,23 @@ void UserAircraftModule::OwnFrame(AircraftObject* object) {
   double reals[4] = {ReadAt<double>(r->data, kLatitudeReal), ReadAt<double>(r->data, kLongitudeReal),
                      ReadAt<double>(r->data, kAltitudeReal), ReadAt<double>(r->data, kHeadingReal)};
   if (std::memcmp(reals, r->synced, sizeof reals) == 0) return;
+  // Only what changed follows, so an untouched coordinate keeps its exact fixed-point value.
   PoseBlock pose = user_pose();
-  pose.position.latitude = geo::LatitudeFromRadians(reals[0]);
-  pose.position.longitude = geo::LongitudeFromRadians(reals[1]);
-  pose.position.altitude = geo::FixedFromMetres(reals[2]);
-  pose.attitude.heading = geo::TurnFromRadians(reals[3]);
+  if (reals[0] != r->synced[0]) pose.position.latitude = geo::LatitudeFromRadians(reals[0]);
+  if (reals[1] != r->synced[1]) pose.position.longitude = geo::LongitudeFromRadians(reals[1]);
+  if (reals[2] != r->synced[2]) pose.position.altitude = geo::FixedFromMetres(reals[2]);
+  if (reals[3] != r->synced[3]) pose.attitude.heading = geo::TurnFromRadians(reals[3]);
   std::memcpy(host().state().block() + simstate::kUserPose, &pose, sizeof pose);
   std::memcpy(r->synced, reals, sizeof reals);
+}
+
+void UserAircraftModule::OnModuleFreed(HMODULE module) {
+  for (auto& r : records_)
+    if (InModule(reinterpret_cast<const void*>(r->object.FrameEntry), module)) {
+      host().trace().Add("error", "aircraft per-frame entry still pointed into an unloaded "
+                                  "module; the simulator's own entry is back");
+      r->object.FrameEntry = own_frame_entry();
+    }
 }
 
 void UserAircraftModule::OnTick() {

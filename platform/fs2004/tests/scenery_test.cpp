@@ -154,6 +154,26 @@ TEST_F(SceneryTest, HookedModuleGetsItsCommandsAndPassesTheRestOn) {
   EXPECT_EQ(stream().byte_slot(), stream().own_byte_handler());
 }
 
+TEST_F(SceneryTest, SlotsOfAModuleUnloadedWhileHookedGetTheOwnHandlersBack) {
+  AddModule("test_module_scenery.dll", "hook.dll");
+  SimHost& s = Start();
+  s.RunTicks(1);
+  SceneryHookState* h = Hook();
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(h->scenery_hooked, 1u);
+  ASSERT_EQ(h->byte_hooked, 1u);
+  h->leave_hooked = 1;
+  s.loader().UnloadAll();
+  EXPECT_EQ(engine().command_slot(), engine().own_command_handler());
+  EXPECT_EQ(stream().byte_slot(), stream().own_byte_handler());
+  EXPECT_TRUE(s.trace().Has("error", "custom-command slot still held a handler"));
+  EXPECT_TRUE(s.trace().Has("error", "byte-code slot still held a handler"));
+  StreamAssembler a;
+  a.CustomAt(0x1954, 1).End();
+  std::vector<uint8_t> bytes = a.Build();
+  EXPECT_TRUE(SceneryDriver(s).RunScenery(bytes.data(), bytes.size()).ok);  // no dangling call
+}
+
 TEST_F(SceneryTest, AnotherHandlerInTheSlotIsNotHooked) {
   AddModule("test_module_scenery.dll", "hook.dll");
   SimHost& s = Start();

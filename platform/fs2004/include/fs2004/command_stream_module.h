@@ -14,6 +14,8 @@ namespace rgw::fs9 {
 class CommandStreamModule : public SimModule {
  public:
   explicit CommandStreamModule(SimHost& host);
+  // A freed module's handler in the slot gives way to the build's own.
+  void OnModuleFreed(HMODULE module) override;
 
   scenery::ByteHandlerFn byte_slot() const;
   void SetByteSlot(scenery::ByteHandlerFn handler);

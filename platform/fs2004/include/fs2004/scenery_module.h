@@ -20,6 +20,8 @@ class SceneryModule : public SimModule {
   explicit SceneryModule(SimHost& host);
 
   void OnTick() override;
+  // A freed module's handler in the slot gives way to the build's own, its providers go.
+  void OnModuleFreed(HMODULE module) override;
 
   // The custom-command slot and the address of the build's own handler.
   scenery::CommandHandlerFn command_slot() const;

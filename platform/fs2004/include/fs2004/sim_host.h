@@ -82,6 +82,9 @@ class SimModule {
 
   // Called at the start of every tick, before the callbacks.
   virtual void OnTick() {}
+  // Called when a loaded module is about to be freed (after its deinit), so that code slots and
+  // entry words still pointing into it can be put back.
+  virtual void OnModuleFreed(HMODULE) {}
 
  private:
   SimHost& host_;

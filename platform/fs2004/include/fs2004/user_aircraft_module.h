@@ -33,6 +33,8 @@ class UserAircraftModule : public SimModule {
   explicit UserAircraftModule(SimHost& host);
 
   void OnTick() override;
+  // A per-frame entry word still pointing into a freed module gets the own entry back.
+  void OnModuleFreed(HMODULE module) override;
 
   // A new user aircraft object (the previous one goes stale). An empty name means the title.
   aircraft::AircraftObject* SwitchUserAircraft(const std::string& folder, const std::string& title,

@@ -10,6 +10,7 @@ struct SceneryHookState {
   uint32_t byte_hooked;
   uint32_t byte_refused;
   uint32_t restored;          // slots put back at deinit
+  uint32_t leave_hooked;      // set by a test: deinit leaves both slots hooked
   // Custom commands with the module's tag, in order: sub-command and the i16 at the record.
   uint32_t received;
   uint16_t subs[16];

@@ -3,7 +3,8 @@
 // (at its fixed distance below the module's `Linkage`), and only then saves it and puts its own
 // handler there. Custom commands tagged 0x1954 are recorded and passed over, every other one
 // goes to the saved handler; byte codes tagged 0x1954 carry an i16 record and are handled, the
-// rest are reported not handled. Deinit puts both saved handlers back.
+// rest are reported not handled. Deinit puts both saved handlers back unless a test asks it to
+// leave them (as a faulty module would).
 #include <windows.h>
 
 #include <cstring>
@@ -109,6 +110,7 @@ void RGW_FS9_ENTRY Init() {
 }
 
 void RGW_FS9_ENTRY Deinit() {
+  if (g_state.leave_hooked) return;
   if (g_saved_scenery) {
     *Slot(Import(1), kCustomCommandSlotBelow) = reinterpret_cast<uint32_t>(g_saved_scenery);
     g_saved_scenery = nullptr;

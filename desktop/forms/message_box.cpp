@@ -1,0 +1,13 @@
+// MsgBox over MessageBoxW.
+#include "message_box.h"
+
+#include "text_1252.h"
+
+namespace rgw::forms {
+
+int MsgBox(std::string_view text, UINT flags, std::string_view title) {
+  HWND owner = GetActiveWindow();
+  return MessageBoxW(owner, Widen1252(text).c_str(), Widen1252(title).c_str(), flags | MB_SETFOREGROUND);
+}
+
+}  // namespace rgw::forms

@@ -1,0 +1,31 @@
+// The user-interface thread's message handling: the application loop, DoEvents, dialog-style
+// keyboard navigation between controls, and the thread's message-only window that answers
+// the test driver's sync markers and runs functions handed over from other threads.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace rgw::forms {
+
+class Form;
+
+// Runs the message loop until the main form is unloaded (it is marked as the main form).
+int Run(Form& main);
+// Handles every message waiting for this thread, then returns.
+void DoEvents();
+// Dispatches one message, with Tab/arrow navigation inside the layer's forms.
+void ProcessMessage(MSG& msg);
+
+// The calling thread's message-only window, made on first use.
+HWND ThreadWindow();
+
+// Every form object of the process (forms live on one user-interface thread).
+void RegisterForm(Form* form);
+void UnregisterForm(Form* form);
+Form* FormOfWindow(HWND hwnd);
+// Disables every loaded, enabled form but one; returns the forms it disabled.
+std::vector<Form*> DisableOtherForms(const Form* keep);
+
+}  // namespace rgw::forms
