@@ -30,6 +30,7 @@ constexpr UINT kRelayMessage = WM_APP + 0x154;
 constexpr DWORD kThreadStack = 64 * 1024;
 constexpr ULONG kKeepAliveIdleMs = 30000;
 constexpr ULONG kKeepAliveIntervalMs = 5000;
+constexpr int kBatchesPerDrain = 8;
 
 // One received message, or (closed) the end of a connection.
 struct HandOffItem {
@@ -70,6 +71,7 @@ class Server {
   std::mutex queueLock_;  // guards queue_ and posted_ only
   std::vector<HandOffItem> queue_;
   bool posted_ = false;
+  bool draining_ = false;  // the simulator's thread's own
 };
 
 Server server;
@@ -259,25 +261,46 @@ void Server::Push(HandOffItem item) {
 }
 
 void Server::Drain() {
-  std::vector<HandOffItem> items;
+  // A handler's modal loop may dispatch our post again: the outer drain goes on with what
+  // came meanwhile, so that the messages of a connection keep their order.
+  if (draining_) return;
+  draining_ = true;
+  for (int batch = 0; batch < kBatchesPerDrain; ++batch) {
+    std::vector<HandOffItem> items;
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      items.swap(queue_);
+      posted_ = false;
+    }
+    if (items.empty()) break;
+    for (HandOffItem& item : items) {
+      if (!running()) {  // stopped by a handler meanwhile: its sockets are closed already
+        if (item.closed) closesocket(item.source);
+        continue;
+      }
+      const auto source = static_cast<int32_t>(item.source);
+      if (item.closed) {
+        TcpClientClosed(source);
+        closesocket(item.source);
+      } else {
+        NetDispatch(source, static_cast<int32_t>(item.bytes.size()), item.bytes.data(),
+                    TransportTcp);
+      }
+    }
+  }
+  draining_ = false;
+  // More came than one drain takes: the rest at the next turn of the message loop, so that
+  // a flood of messages cannot hold the simulator's thread.
+  bool post = false;
   {
     std::lock_guard<std::mutex> hold(queueLock_);
-    items.swap(queue_);
-    posted_ = false;
+    // (A post taken by a nested drain left posted_ set with nothing in flight.)
+    post = !queue_.empty();
+    if (post) posted_ = true;
   }
-  for (HandOffItem& item : items) {
-    if (!running()) {  // stopped by a handler meanwhile: its sockets are closed already
-      if (item.closed) closesocket(item.source);
-      continue;
-    }
-    const auto source = static_cast<int32_t>(item.source);
-    if (item.closed) {
-      TcpClientClosed(source);
-      closesocket(item.source);
-    } else {
-      NetDispatch(source, static_cast<int32_t>(item.bytes.size()), item.bytes.data(),
-                  TransportTcp);
-    }
+  if (post && relay_ && !PostMessageA(relay_, kRelayMessage, 0, 0)) {
+    std::lock_guard<std::mutex> hold(queueLock_);
+    posted_ = false;
   }
 }
 
