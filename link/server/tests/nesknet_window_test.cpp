@@ -210,6 +210,7 @@ TEST_F(NetWindowTest, LinkMenuOpenSelectTextAndControl) {
   net.core().GetInterfaceStatus(&count, &items);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(Ask(c, MenuControl(0, 3)), Status(-3));
+  EXPECT_FALSE(net.sim().trace().Has("error")) << net.sim().trace().Dump();
 }
 
 TEST_F(NetWindowTest, MenuOpenedAgainReplacesTheClientsMenu) {
