@@ -43,6 +43,7 @@ struct Connection {
   UniqueSocket socket;
   UniqueWsaEvent event;
   StreamFramer framer;
+  bool ended = false;  // the peer closed (a receive gave 0 or failed)
 };
 
 class Server {
@@ -56,7 +57,7 @@ class Server {
   static DWORD WINAPI ThreadMain(void* self);
   void Serve();
   void Accept();
-  bool Receive(Connection& c);  // false when the connection has no more to give
+  bool Receive(Connection& c);  // false when nothing more came now (ended set at the end)
   void Push(HandOffItem item);
   void DropQueue();
 
@@ -181,7 +182,7 @@ void Server::Serve() {
       Connection& c = *connections_[i];
       if (WSAEnumNetworkEvents(c.socket.get(), c.event.get(), &happened) != 0) happened = {};
       if (happened.lNetworkEvents & FD_READ) Receive(c);
-      if (happened.lNetworkEvents & FD_CLOSE) {
+      if ((happened.lNetworkEvents & FD_CLOSE) || c.ended) {
         while (Receive(c)) {
         }
         // The socket stays open until the simulator's thread has seen the close.
@@ -219,6 +220,9 @@ void Server::Accept() {
     WSAIoctl(s.get(), SIO_KEEPALIVE_VALS, &times, sizeof times, nullptr, 0, &returned, nullptr,
              nullptr);
     c->socket = std::move(s);
+    // Selecting the events clears what was recorded before: bytes that came between the
+    // accept and the select are taken now, or they would wait for the next ones.
+    Receive(*c);
     try {
       connections_.push_back(std::move(c));
     } catch (const std::bad_alloc&) {
@@ -230,6 +234,7 @@ bool Server::Receive(Connection& c) {
   std::span<uint8_t> space = c.framer.FreeSpace();
   const int n = recv(c.socket.get(), reinterpret_cast<char*>(space.data()),
                      static_cast<int>(std::min(space.size(), StreamFramer::ReceiveChunk)), 0);
+  if (n == 0 || (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK)) c.ended = true;
   if (n <= 0) return false;
   c.framer.Commit(static_cast<size_t>(n));
   while (auto message = c.framer.Next()) {
