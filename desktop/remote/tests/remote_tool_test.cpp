@@ -54,10 +54,11 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 // A RemoteMenu block image.
+constexpr int AutoLength = 1 << 20;  // a text length just long enough for the texts
 struct MenuImage {
   int16_t active = 0;
   int16_t counter = 1;
-  int16_t m = -1;  // -1: just long enough for the texts
+  int m = AutoLength;
   float version = 2.3f;
   std::vector<std::string> texts;
   std::string raw;  // when given: the text bytes from 16 as they stand
@@ -69,7 +70,7 @@ struct MenuImage {
     RemoteMenuHead head{};
     head.active = active;
     head.changeCounter = counter;
-    head.textLength = m >= 0 ? m : static_cast<int16_t>(area.size() / 2 + 1);
+    head.textLength = static_cast<int16_t>(m != AutoLength ? m : static_cast<int>(area.size() / 2 + 1));
     head.requiredVersion = version;
     std::string out(reinterpret_cast<const char*>(&head), sizeof head);
     out += area;
