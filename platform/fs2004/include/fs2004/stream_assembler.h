@@ -1,8 +1,8 @@
 // A small assembler for the command streams the stand-in's scenery driver runs (formats in
 // fs2004/scenery_interface.h): raw little-endian values, labels, 16-bit distances between
 // labels resolved at Build, and one writer per record the driver knows, for both the scenery
-// stream and the byte-code stream. Tests of the stand-in and of the scenery-command module
-// build their streams with it, e.g.
+// stream and the byte-code stream. Tests of the stand-in and of the scenery-command module,
+// and fs2004sim's scenario files (scenario.h), build their streams with it, e.g.
 //   StreamAssembler a;
 //   a.Custom(0x1954, 7, "test").Op34().End();
 //   a.Label("test").I16(10).U8(4).U8(2).I16(0).I16(5).I16(0);
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace rgw::fs9::testing {
+namespace rgw::fs9 {
 
 class StreamAssembler {
  public:
@@ -71,4 +71,4 @@ class StreamAssembler {
   std::vector<Fixup> fixups_;
 };
 
-}  // namespace rgw::fs9::testing
+}  // namespace rgw::fs9
