@@ -85,7 +85,8 @@ size_t SimProcess::PrivateBytes() const {
       !GetProcessMemoryInfo(info_.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                             sizeof counters))
     return 0;
-  return counters.PrivateUsage;
+  // Wine leaves PrivateUsage 0; the commit charge is the same count of private bytes.
+  return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 namespace {
