@@ -55,5 +55,20 @@ TEST_F(SampleSessionTest, EveryStepWorksOnBothTransports) {
   EXPECT_NE(transcript_.find("Door1 (-4, 16, 2.5, 5)"), std::string::npos);
 }
 
+// A piece that is not there fails its step by name, says what is missing and skips the rest.
+TEST_F(SampleSessionTest, AMissingPieceFailsItsStepByNameAndStopsThere) {
+  options_.sources.testdataDir = folder_ + "\\no-testdata";
+  SampleSession session(options_);
+  EXPECT_FALSE(session.Run());
+  ASSERT_EQ(session.steps().size(), 1u);
+  EXPECT_EQ(session.steps()[0].name, "sample folder");
+  EXPECT_FALSE(session.steps()[0].ok);
+  EXPECT_NE(session.steps()[0].detail.find("not built yet: " + folder_ +
+                                           "\\no-testdata\\geometry\\tool-written\\choreo.cfg"),
+            std::string::npos)
+      << session.steps()[0].detail;
+  EXPECT_NE(transcript_.find("[skip] everything else"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace rgw::demo
