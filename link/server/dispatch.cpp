@@ -7,6 +7,8 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstring>
+
 #include "link/channel0.h"
 #include "link/link_header.h"
 #include "link/link_tag.h"

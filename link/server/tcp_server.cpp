@@ -30,6 +30,7 @@ constexpr UINT kRelayMessage = WM_APP + 0x154;
 constexpr DWORD kThreadStack = 64 * 1024;
 constexpr ULONG kKeepAliveIdleMs = 30000;
 constexpr ULONG kKeepAliveIntervalMs = 5000;
+constexpr int kBatchesPerDrain = 8;
 
 // One received message, or (closed) the end of a connection.
 struct HandOffItem {
@@ -42,6 +43,7 @@ struct Connection {
   UniqueSocket socket;
   UniqueWsaEvent event;
   StreamFramer framer;
+  bool ended = false;  // the peer closed (a receive gave 0 or failed)
 };
 
 class Server {
@@ -55,7 +57,7 @@ class Server {
   static DWORD WINAPI ThreadMain(void* self);
   void Serve();
   void Accept();
-  bool Receive(Connection& c);  // false when the connection has no more to give
+  bool Receive(Connection& c);  // false when nothing more came now (ended set at the end)
   void Push(HandOffItem item);
   void DropQueue();
 
@@ -70,6 +72,7 @@ class Server {
   std::mutex queueLock_;  // guards queue_ and posted_ only
   std::vector<HandOffItem> queue_;
   bool posted_ = false;
+  bool draining_ = false;  // the simulator's thread's own
 };
 
 Server server;
@@ -179,7 +182,7 @@ void Server::Serve() {
       Connection& c = *connections_[i];
       if (WSAEnumNetworkEvents(c.socket.get(), c.event.get(), &happened) != 0) happened = {};
       if (happened.lNetworkEvents & FD_READ) Receive(c);
-      if (happened.lNetworkEvents & FD_CLOSE) {
+      if ((happened.lNetworkEvents & FD_CLOSE) || c.ended) {
         while (Receive(c)) {
         }
         // The socket stays open until the simulator's thread has seen the close.
@@ -217,6 +220,9 @@ void Server::Accept() {
     WSAIoctl(s.get(), SIO_KEEPALIVE_VALS, &times, sizeof times, nullptr, 0, &returned, nullptr,
              nullptr);
     c->socket = std::move(s);
+    // Selecting the events clears what was recorded before: bytes that came between the
+    // accept and the select are taken now, or they would wait for the next ones.
+    Receive(*c);
     try {
       connections_.push_back(std::move(c));
     } catch (const std::bad_alloc&) {
@@ -228,6 +234,7 @@ bool Server::Receive(Connection& c) {
   std::span<uint8_t> space = c.framer.FreeSpace();
   const int n = recv(c.socket.get(), reinterpret_cast<char*>(space.data()),
                      static_cast<int>(std::min(space.size(), StreamFramer::ReceiveChunk)), 0);
+  if (n == 0 || (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK)) c.ended = true;
   if (n <= 0) return false;
   c.framer.Commit(static_cast<size_t>(n));
   while (auto message = c.framer.Next()) {
@@ -259,25 +266,46 @@ void Server::Push(HandOffItem item) {
 }
 
 void Server::Drain() {
-  std::vector<HandOffItem> items;
+  // A handler's modal loop may dispatch our post again: the outer drain goes on with what
+  // came meanwhile, so that the messages of a connection keep their order.
+  if (draining_) return;
+  draining_ = true;
+  for (int batch = 0; batch < kBatchesPerDrain; ++batch) {
+    std::vector<HandOffItem> items;
+    {
+      std::lock_guard<std::mutex> hold(queueLock_);
+      items.swap(queue_);
+      posted_ = false;
+    }
+    if (items.empty()) break;
+    for (HandOffItem& item : items) {
+      if (!running()) {  // stopped by a handler meanwhile: its sockets are closed already
+        if (item.closed) closesocket(item.source);
+        continue;
+      }
+      const auto source = static_cast<int32_t>(item.source);
+      if (item.closed) {
+        TcpClientClosed(source);
+        closesocket(item.source);
+      } else {
+        NetDispatch(source, static_cast<int32_t>(item.bytes.size()), item.bytes.data(),
+                    TransportTcp);
+      }
+    }
+  }
+  draining_ = false;
+  // More came than one drain takes: the rest at the next turn of the message loop, so that
+  // a flood of messages cannot hold the simulator's thread.
+  bool post = false;
   {
     std::lock_guard<std::mutex> hold(queueLock_);
-    items.swap(queue_);
-    posted_ = false;
+    // (A post taken by a nested drain left posted_ set with nothing in flight.)
+    post = !queue_.empty();
+    if (post) posted_ = true;
   }
-  for (HandOffItem& item : items) {
-    if (!running()) {  // stopped by a handler meanwhile: its sockets are closed already
-      if (item.closed) closesocket(item.source);
-      continue;
-    }
-    const auto source = static_cast<int32_t>(item.source);
-    if (item.closed) {
-      TcpClientClosed(source);
-      closesocket(item.source);
-    } else {
-      NetDispatch(source, static_cast<int32_t>(item.bytes.size()), item.bytes.data(),
-                  TransportTcp);
-    }
+  if (post && relay_ && !PostMessageA(relay_, kRelayMessage, 0, 0)) {
+    std::lock_guard<std::mutex> hold(queueLock_);
+    posted_ = false;
   }
 }
 

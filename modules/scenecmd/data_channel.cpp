@@ -4,6 +4,8 @@
 // block element or SystemVars, whatever offsets, lengths and indexes a client sends.
 #include "data_channel.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -105,6 +107,13 @@ bool HoldsAttachment(const ChorState& state, int32_t source) {
   return source != 0 && state.channel.holder == source;
 }
 
+// A holder on the window link whose window is gone can never detach: its attachment is free
+// again. (A TCP holder that went away cannot be told from one that is quiet; it keeps it.)
+bool HolderIsGone(const ChorState& state) {
+  return state.channel.holderTransport == link::TransportWindow &&
+         !IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(state.channel.holder)));
+}
+
 bool HasSelection(const ChorState& state) {
   return state.channel.selectedKey0 != 0 || state.channel.selectedKey1 != 0;
 }
@@ -147,6 +156,7 @@ int32_t HandleChannelMessage(ChorState& state, int32_t source, int32_t length,
 
   switch (request.Kind()) {
     case link::DataAttach::Kind:
+      if (channel.holder != 0 && HolderIsGone(state)) channel.holder = 0;
       if (channel.holder != 0) return reply.Status(link::DataRefused), 0;
       channel.holder = source;
       channel.holderTransport = transport;

@@ -10,6 +10,7 @@
 #include "block_store.h"
 #include "chor_state.h"
 #include "later_commands.h"
+#include "variables.h"
 
 namespace chor {
 namespace {
@@ -38,17 +39,6 @@ int32_t TruncatedInteger(double value) {
   if (value >= 2147483647.0) return INT32_MAX;
   if (value <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(value);
-}
-
-template <typename T>
-T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <typename T>
-void Store(uint8_t* p, T v) {
-  std::memcpy(p, &v, sizeof v);
 }
 
 uint16_t StateWord(const uint8_t* block) { return Load<uint16_t>(block + 6); }

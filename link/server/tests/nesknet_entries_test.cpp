@@ -10,6 +10,8 @@
 
 #include "core/module_records.h"
 #include "link/channel_handler.h"
+#include "link/link_tag.h"
+#include "message_bytes.h"
 #include "net_sim.h"
 
 namespace nettest {
@@ -143,6 +145,62 @@ TEST_F(NetEntriesTest, ServerStartsOnceAndStopsAtShutdown) {
   EXPECT_TRUE(PortIsFree(port));
   TcpClient late;
   EXPECT_FALSE(late.Connect(port));
+}
+
+// A host-services image of our own bound into NeskNET's ImportTable: it records the data
+// callbacks that NeskNET registers and unregisters.
+struct DataCallbackCall {
+  bool registered;
+  rgw::fs9::SimCallbackFn fn;
+  uint32_t data1, data2;
+};
+std::vector<DataCallbackCall> dataCallbacks;
+int32_t __stdcall RegisterData(rgw::fs9::SimCallbackFn fn, uint32_t d1, uint32_t d2) {
+  dataCallbacks.push_back({true, fn, d1, d2});
+  return 1;
+}
+int32_t __stdcall UnregisterData(rgw::fs9::SimCallbackFn fn, uint32_t d1, uint32_t d2) {
+  dataCallbacks.push_back({false, fn, d1, d2});
+  return 1;
+}
+
+TEST_F(NetEntriesTest, PendingMenuCallbacksAreUnregisteredAtShutdown) {
+  namespace host = rgw::fs9::host;
+  static uint32_t image[host::kHostServicesSize / 4 + 8] = {};
+  image[host::kRegisterDataCallback / 4] = reinterpret_cast<uintptr_t>(&RegisterData);
+  image[host::kUnregisterDataCallback / 4] = reinterpret_cast<uintptr_t>(&UnregisterData);
+  auto* imports = reinterpret_cast<rgw::fs9::ImportEntry*>(
+      reinterpret_cast<void*>(GetProcAddress(module_, "ImportTable")));
+  ASSERT_NE(imports, nullptr);
+  imports[0].Target = reinterpret_cast<const rgw::fs9::Linkage*>(image);
+  dataCallbacks.clear();
+
+  TestWindow client([](UINT, WPARAM, LPARAM, LRESULT*) { return false; });
+  uint32_t out = 0;
+  Entry<AttachFn>(1)(client.handle(), &out);
+  using DeliverFn = int32_t(__stdcall*)(HWND, const COPYDATASTRUCT*);
+  auto deliver = Entry<DeliverFn>(5);
+  auto send = [&](const Bytes& m) {
+    COPYDATASTRUCT data{rgw::link::LinkTag, static_cast<DWORD>(m.size()),
+                        const_cast<uint8_t*>(m.data())};
+    return deliver(client.handle(), &data);
+  };
+  ASSERT_EQ(send(rgw::link::test::MessageBytes(0, 1).U32(0)), 0);
+  ASSERT_EQ(send(rgw::link::test::MessageBytes(0, 13).U32(0).U32(2)), 0);
+  ASSERT_EQ(send(rgw::link::test::MessageBytes(0, 12).U32(0).U32(0).Text("").Text("")), 0);
+  ASSERT_EQ(dataCallbacks.size(), 2u);
+  EXPECT_TRUE(dataCallbacks[0].registered && dataCallbacks[1].registered);
+  EXPECT_NE(dataCallbacks[0].data1, dataCallbacks[1].data1);
+
+  EXPECT_EQ(Entry<ShutdownFn>(3)(0, &out), 0u);
+  ASSERT_EQ(dataCallbacks.size(), 4u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(dataCallbacks[2 + i].registered);
+    EXPECT_EQ(dataCallbacks[2 + i].fn, dataCallbacks[i].fn);
+    EXPECT_EQ(dataCallbacks[2 + i].data1, dataCallbacks[i].data1);
+    EXPECT_EQ(dataCallbacks[2 + i].data2, dataCallbacks[i].data2);
+  }
+  imports[0].Target = nullptr;
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST(NetFuzzTest, BadStreamsNeverDisturbAWellBehavedClient) {
     EXPECT_EQ(good.messages.back(), infoReply) << round;
   }
   EXPECT_GE(handlerCalls, 40);
+  EXPECT_FALSE(net.sim().trace().Has("error")) << net.sim().trace().Dump();
   EXPECT_EQ(handlerFaults, 0);
   net.Shutdown();  // the handler is told once with zeros
   EXPECT_EQ(handlerFaults, 0);

@@ -147,6 +147,10 @@ TEST_F(NetWindowTest, WrongTagIsRejected) {
   COPYDATASTRUCT wrong{0x1234, static_cast<DWORD>(hello.size()), hello.data()};
   EXPECT_EQ(deliver(c.window(), &wrong), -1);
   EXPECT_TRUE(c.messages.empty());
+  char text[64];
+  std::snprintf(text, sizeof text, "style=4 option=0 text=Magic number from client %06X is wrong",
+                static_cast<unsigned>(reinterpret_cast<uintptr_t>(c.window())));
+  EXPECT_TRUE(net.sim().trace().Has("timed-text", text)) << net.sim().trace().Dump();
   COPYDATASTRUCT right{LinkTag, static_cast<DWORD>(hello.size()), hello.data()};
   EXPECT_EQ(deliver(c.window(), &right), 0);
   EXPECT_EQ(c.messages.size(), 1u);
@@ -206,6 +210,7 @@ TEST_F(NetWindowTest, LinkMenuOpenSelectTextAndControl) {
   net.core().GetInterfaceStatus(&count, &items);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(Ask(c, MenuControl(0, 3)), Status(-3));
+  EXPECT_FALSE(net.sim().trace().Has("error")) << net.sim().trace().Dump();
 }
 
 TEST_F(NetWindowTest, MenuOpenedAgainReplacesTheClientsMenu) {

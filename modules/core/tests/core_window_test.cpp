@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,13 @@ void PumpOwnMessages() {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
+// Left, top, width, height.
+std::array<LONG, 4> Placement(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 UINT Registered(const char* name) { return RegisterWindowMessageA(name); }
 
 class CoreWindowTest : public testing::Test {
@@ -75,12 +83,7 @@ TEST_F(CoreWindowTest, HiddenWindowWithItsClassTitleAndStyle) {
             0x88C00000u);
   EXPECT_FALSE(IsWindowVisible(core));
   EXPECT_EQ(GetClassLongA(core, GCL_STYLE) & CS_DBLCLKS, static_cast<DWORD>(CS_DBLCLKS));
-  RECT r = {};
-  GetWindowRect(core, &r);
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 0);
-  EXPECT_EQ(r.right - r.left, 10);
-  EXPECT_EQ(r.bottom - r.top, 30);
+  EXPECT_EQ(Placement(core), (std::array<LONG, 4>{0, 0, 10, 30}));
   EXPECT_EQ(GetParent(core), nullptr);
   net->Ticks(3);
   EXPECT_FALSE(IsWindowVisible(core));
@@ -239,12 +242,7 @@ TEST_F(CoreWindowTest, FloatingWindowAndItsEndAtDeinit) {
   EXPECT_STREQ(cls, "NSCFSWClass");
   EXPECT_STREQ(title, "NSCFSW");
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(floating, GWL_EXSTYLE)) & 0x88u, 0x88u);
-  RECT r = {};
-  GetWindowRect(floating, &r);
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 100);
-  EXPECT_EQ(r.right - r.left, 100);
-  EXPECT_EQ(r.bottom - r.top, 100);
+  EXPECT_EQ(Placement(floating), (std::array<LONG, 4>{0, 100, 100, 100}));
   EXPECT_FALSE(IsWindowVisible(floating));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(floating, GWL_STYLE)) & WS_POPUP, DWORD{WS_POPUP});
 
