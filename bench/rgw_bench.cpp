@@ -15,9 +15,7 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "baseline_sizes.h"
@@ -66,28 +64,6 @@ void NotMeasured(const char* name, const std::string& why) {
   std::fflush(stdout);
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start >= ms) return false;
-    Sleep(20);
-    Pump();
-  }
-  return true;
-}
-
 // --- the bare WM_COPYDATA ping-pong -------------------------------------------------------
 
 bool g_replied = false;
@@ -109,7 +85,7 @@ double CopyDataPingPong(const std::string& peer, const std::string& desktop, std
     return -1;
   }
   HWND target = nullptr;
-  if (!WaitFor([&] { return (target = FindWindowA(rgw::bench::kPeerClass, nullptr)) != nullptr; },
+  if (!rgw::demo::WaitFor([&] { return (target = FindWindowA(rgw::bench::kPeerClass, nullptr)) != nullptr; },
                30000)) {
     why = "the peer's window did not appear";
     return -1;
@@ -160,7 +136,7 @@ double TcpPingPong(const std::string& peer, std::string& why) {
   at.sin_family = AF_INET;
   at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   at.sin_port = htons(static_cast<u_short>(port));
-  const bool connected = WaitFor([&] {
+  const bool connected = rgw::demo::WaitFor([&] {
     s.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     return s && connect(s.get(), reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
   }, 30000);
@@ -240,8 +216,8 @@ int main() {
                       "--sim \"" + folder.path + "\" --scenario \"" + folder.scenario +
                           "\" --trace \"" + folder.tracePath + "\"",
                       simDesktop.fullName(), &startError) &&
-            WaitFor([&] {
-              return ReadAll(folder.tracePath).find("scenario stream ran") != std::string::npos;
+            rgw::demo::WaitFor([&] {
+              return rgw::demo::ReadFileText(folder.tracePath).find("scenario stream ran") != std::string::npos;
             }, 60000);
     if (!simUp) simWhy = "the simulator or its sample airport did not start";
   }

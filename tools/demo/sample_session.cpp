@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -37,13 +36,6 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The lines "kind text" of the simulator's trace that start with `kind `.
 std::vector<std::string> TraceLines(const std::string& trace, const std::string& kind) {
   std::vector<std::string> lines;
@@ -51,21 +43,6 @@ std::vector<std::string> TraceLines(const std::string& trace, const std::string&
   for (std::string line; std::getline(in, line);)
     if (line.rfind(kind + " ", 0) == 0) lines.push_back(line.substr(kind.size() + 1));
   return lines;
-}
-
-// Waits, with the thread's messages handled, until done() or the time passed.
-bool WaitFor(const std::function<bool()>& done, DWORD ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount() - start >= ms) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-  }
 }
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -193,7 +170,7 @@ void SampleSession::LinkSteps(const std::string& transport, const std::string& a
   std::string summary;
   const std::string problems =
       gotDoors ? CompareDoorPoints(geometry,
-                                   ReadAll(options_.sources.testdataDir +
+                                   ReadFileText(options_.sources.testdataDir +
                                            "\\geometry\\tool-written\\expected-points.txt"),
                                    summary)
                : "no data reply to the read of DoorProfile";
@@ -287,7 +264,7 @@ bool SampleSession::Run() {
   // The sample airport's stream has run once the trace says so.
   std::string trace;
   bool ran = WaitFor([&] {
-    trace = ReadAll(folder_.tracePath);
+    trace = ReadFileText(folder_.tracePath);
     for (const auto& l : TraceLines(trace, "scenario"))
       if (l.rfind("stream ran", 0) == 0 || l.find("failed") != std::string::npos) return true;
     return !sim.Running();
@@ -347,7 +324,7 @@ bool SampleSession::Run() {
   DWORD exitCode = 1;
   const bool ended = closed && sim.Wait(kStartLimitMs, &exitCode);
   if (!ended) sim.Kill();
-  trace = ReadAll(folder_.tracePath);
+  trace = ReadFileText(folder_.tracePath);
   std::string deinits;
   for (const auto& l : TraceLines(trace, "deinit")) deinits += (deinits.empty() ? "" : ", ") + l;
   const bool coreDeinit = deinits.find("NeskCore2004.DLL") != std::string::npos;

@@ -63,4 +63,9 @@ class SimProcess {
 // A loopback port that was free a moment ago.
 int FreeLoopbackPort();
 
+// Waits, with the calling thread's messages handled, until done() holds or the time passed.
+bool WaitFor(const std::function<bool()>& done, DWORD ms);
+// The whole file as bytes (empty when it cannot be read), e.g. the simulator's trace.
+std::string ReadFileText(const std::string& path);
+
 }  // namespace rgw::demo
