@@ -35,6 +35,7 @@ using rgw::toolproto::NetFunctions;
 constexpr int kRoundTrips = 5000;
 constexpr int kWarmUp = 200;
 constexpr int kMemoryExchanges = 100000;
+constexpr int kMemoryWarmUp = 2000;   // per transport, before the first probe
 constexpr int kTicks = 5000;
 
 class Stopwatch {
@@ -249,8 +250,12 @@ int main() {
   if (!simUp) {
     NotMeasured("nesknet_memory", simWhy);
   } else {
-    const double before = double(sim.PrivateBytes()) / 1024;
+    // Both transports once warmed up, so that first-use allocations (the TCP client's record,
+    // buffers, the hand-off queue) come before the first probe.
     double a = 0, b = 0;
+    simDesktop.RunOn([&] { a = LinkReads("", 0, kMemoryWarmUp, why); });
+    tcpDesktop.RunOn([&] { b = LinkReads("127.0.0.1", folder.port, kMemoryWarmUp, why); });
+    const double before = double(sim.PrivateBytes()) / 1024;
     simDesktop.RunOn([&] { a = LinkReads("", 0, kMemoryExchanges / 2, why); });
     tcpDesktop.RunOn([&] { b = LinkReads("127.0.0.1", folder.port, kMemoryExchanges / 2, why); });
     const double after = double(sim.PrivateBytes()) / 1024;

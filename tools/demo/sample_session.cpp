@@ -291,7 +291,7 @@ bool SampleSession::Run() {
   for (const auto& l : TraceLines(trace, "init")) inits += (inits.empty() ? "" : ", ") + l;
   Step("loaded", core && chor && net,
        "in the simulator's process: " + (ours.empty() ? std::string("none of ours") : ours) +
-           "; initialised by the simulator: " + (inits.empty() ? std::string("none") : inits) +
+           "; init in the simulator's trace: " + (inits.empty() ? std::string("none") : inits) +
            (net ? "" : "; NeskNET.DLL is not loaded"));
 
   if (sim.Running()) {
