@@ -29,8 +29,9 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
-// Removes a folder and everything in it (the sample folder of an earlier session).
-void RemoveTree(const std::string& path) {
+}  // namespace
+
+void RemoveFolder(const std::string& path) {
   if (!Exists(path)) return;
   std::string from = path;
   from.push_back('\0');  // the shell wants a double NUL
@@ -40,6 +41,8 @@ void RemoveTree(const std::string& path) {
   op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
   SHFileOperationA(&op);
 }
+
+namespace {
 
 bool WriteText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -82,7 +85,7 @@ bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, i
     if (!Exists(c.from)) missing.push_back(c.from);
   if (!missing.empty()) return false;
 
-  RemoveTree(path);
+  RemoveFolder(path);
   for (const Copy& c : copies) {
     const std::string to = path + "\\" + c.to;
     if (!MakeFolders(to.substr(0, to.find_last_of('\\'))) ||

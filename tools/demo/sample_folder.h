@@ -29,6 +29,9 @@ struct SampleFolder {
   int port = 0;              // the TCP server's port in NeskCore.CFG
 };
 
+// Removes a folder and everything in it (nothing when it is not there).
+void RemoveFolder(const std::string& path);
+
 // Lays the folder out afresh (an old one at `path` is emptied first). False with `missing`
 // naming the files that were not found, or `error` saying what could not be written.
 bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, int port,

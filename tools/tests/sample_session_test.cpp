@@ -30,6 +30,7 @@ class SampleSessionTest : public testing::Test {
   }
   void TearDown() override {
     if (HasFailure()) std::printf("%s", transcript_.c_str());
+    RemoveFolder(folder_);
   }
   std::string folder_;
   SessionOptions options_;
