@@ -8,6 +8,7 @@
 
 #include "core_fixture.h"
 #include "fs2004/main_window.h"
+#include "script_assembler.h"
 
 using namespace rgw::fs9;
 using coretest::CoreSim;
@@ -28,6 +29,13 @@ uint32_t __stdcall ItemCallback(HWND window, uint32_t index, uint32_t* flags, vo
   const bool flagsInSlot = reinterpret_cast<uint8_t*>(flags) == static_cast<uint8_t*>(slot) + 16;
   callbackCalls.push_back({window, index, flagsInSlot ? *flags : 0xDEADu});
   return 0;
+}
+
+// What a script item's script called: op 47 calls this with the value 5.
+std::vector<int32_t> scriptMarks;
+int32_t __stdcall ScriptMark(void*, const void*, int32_t value) {
+  scriptMarks.push_back(value);
+  return value;
 }
 
 std::string ItemText(HMENU menu, int position) {
@@ -150,6 +158,22 @@ TEST_F(MenusTest, ItemsUnderTheirMenusWithSubPopupsAndIds) {
   EXPECT_EQ(SimCommands(kBase + 10), 1u);
   Command(kMenuCommandPause);  // the simulator's own
   EXPECT_EQ(SimCommands(kMenuCommandPause), 1u);
+}
+
+TEST_F(MenusTest, AScriptItemRunsItsScript) {
+  using namespace scripttest;
+  scriptMarks.clear();
+  ScriptAssembler a;
+  a.Op(kOpCallFunction,
+       {Imm(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ScriptMark))), Imm(5), Imm(0)})
+      .Op(kOpEnd);
+  PlacedScript script(a);
+  ASSERT_EQ(core.services().AddMenuItem(1, "Run script", script.start(), 0), 3u);
+  Repaint();
+  Command(kBase + 3);
+  EXPECT_EQ(scriptMarks, std::vector<int32_t>{5});
+  EXPECT_TRUE(callbackCalls.empty());
+  EXPECT_EQ(SimCommands(kBase + 3), 0u);
 }
 
 TEST_F(MenusTest, SetMenuItemShowsAfterTheSimulatorRebuiltItsBar) {
