@@ -258,6 +258,37 @@ TEST_F(MotionObjects, QuarterTurnAroundThePivot) {
   EXPECT_EQ(r.head.pose.position.altitude, kStart.position.altitude);
 }
 
+TEST_F(MotionObjects, BankedTurnBanksInHoldsAndBanksOut) {
+  // Duration 0x30000, bank-in time 0x10000, bank-out from 0x20000; full bank
+  // 0x40000000 x -0x30000 / 0x30000.
+  ScriptAssembler a;
+  a.Op(kOpTurn, {Imm(50 << 16), Imm(0x40000000), Imm(0x30000), Imm(kModeDuration)});
+  MarkOp(a, 6).Op(kOpSuspend);
+  PlacedScript script(a);
+  TestRecord r = Record(kStart);
+  ASSERT_EQ(s().AddMotionObject(&r, script.start()), 1);
+  const uint64_t base = Now();
+  core.sim().RunTicks(1);  // the turn starts; elapsed is 256 x the ticks after this one
+  struct Step {
+    int ticks;  // elapsed / 256
+    int32_t bank;
+  } steps[] = {{64, -0x10000000}, {128, -0x20000000},
+               // held at the last bank-in step's value (elapsed 0xFF00)
+               {256, -0x3FC00000}, {512, -0x3FC00000},
+               {640, -0x20000000}, {704, -0x10000000}};
+  int done = 0;
+  for (const Step& step : steps) {
+    core.sim().RunTicks(step.ticks - done);
+    done = step.ticks;
+    EXPECT_EQ(r.head.pose.attitude.bank, step.bank) << step.ticks;
+  }
+  EXPECT_TRUE(marks[6].empty());
+  core.sim().RunTicks(768 - done);
+  ASSERT_EQ(marks[6].size(), 1u);
+  EXPECT_EQ(marks[6][0], base + 769);
+  EXPECT_EQ(r.head.pose.attitude.heading, 0x40000000u);
+}
+
 TEST_F(MotionObjects, FollowMoveChasesAPointNearTheUserAircraft) {
   state().SetUserPosition(kStart.position.latitude, kStart.position.longitude, 0);
   ScriptAssembler a;
