@@ -56,6 +56,11 @@ class SimView {
   // Adds or removes the kind-15 UpdateObjectFlag and kind-3 UpdateSystemVars callbacks.
   virtual void RegisterSystemCallbacks() = 0;
   virtual void UnregisterSystemCallbacks() = 0;
+  // The Linkage of an imported module (0 when the simulator gave none), for the commands that
+  // call the simulator's entries themselves (platform, positions, tow); the host's callbacks.
+  virtual const rgw::fs9::Linkage* ModuleLinkage(uint32_t /*moduleId*/) { return nullptr; }
+  virtual void RegisterCallback(uint32_t /*kind*/, rgw::fs9::SimCallbackFn) {}
+  virtual void UnregisterCallback(uint32_t /*kind*/, rgw::fs9::SimCallbackFn) {}
 };
 
 struct ChorState {
