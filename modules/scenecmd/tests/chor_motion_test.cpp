@@ -357,6 +357,22 @@ TEST_F(ChorPositions, AnEntryNotRefreshedForSixTicksGoesAtTheNextRegistration) {
   EXPECT_EQ(Query(2, 0, 0, &out), 0);
 }
 
+TEST_F(ChorPositions, AFullRegistryRefusesANewKeyButRefreshesAKnownOne) {
+  const PoseBlock pose{geo::PositionFromDegrees(10, 20, 0), Attitude{}};
+  Publisher p;
+  Position r;
+  constexpr int32_t Capacity = 4096;
+  for (r.key0 = 1; r.key0 <= Capacity + 1; ++r.key0) Publish(p, r, pose);
+  Output out;
+  EXPECT_EQ(Query(Capacity, 0, 0, &out), 0);
+  EXPECT_EQ(Query(Capacity + 1, 0, 0, &out), -3);
+  r.key0 = 1;
+  r.type = 1;
+  Publish(p, r, pose);
+  ASSERT_EQ(Query(1, 0, 0, &out), 0);
+  EXPECT_EQ(out.type(), 1u);
+}
+
 // ---- tow -------------------------------------------------------------------------------------
 
 struct Step {
