@@ -102,7 +102,7 @@ bool ConfigTool::StartUpSequence() {
   timer.SetInterval(1000);
   timer.SetEnabled(true);
 
-  if (words_.empty()) return true;
+  if (words_.size() < 2) return true;  // word 0 is not used: the words are 1-based
   C("frmBase").SetVisible(false);
   WatchdogTick();
   int boundaries = 0;
@@ -115,10 +115,10 @@ bool ConfigTool::StartUpSequence() {
       last = now;
     }
   }
-  if (words_[0] == "AIR") {
+  if (words_[1] == "AIR") {
     argload = true;
     OnCom(1);
-  } else if (words_[0] == "CFG") {
+  } else if (words_[1] == "CFG") {
     argload = true;
     OnCom(4);
   } else {
