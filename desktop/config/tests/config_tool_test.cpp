@@ -288,6 +288,8 @@ TEST_F(ConfigToolTest, CommandWordsOpenTheirPanel) {
   {
     RunningTool tool(inst, "cfg");
     ASSERT_TRUE(tool.Window());
+    // The start with a word connects first (the selection panel hidden meanwhile).
+    ASSERT_TRUE(tool.WaitFor([&] { return tool.drv().Caption(tool.Ctl("lbStatus")) == "Local"; }));
     ASSERT_TRUE(tool.ShowsPanel("frmBase")) << tool.BoxText();
     EXPECT_FALSE(tool.drv().Shown(tool.Ctl("frmCFG")));
     ASSERT_TRUE(tool.drv().Click(tool.Ctl("btnExit")));
