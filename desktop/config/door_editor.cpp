@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "common/text_helpers.h"
 #include "config_tool.h"
-#include "geometry/door_geometry.h"
+#include "link/door_geometry.h"
 #include "language_texts.h"
 
 namespace rgw::config {

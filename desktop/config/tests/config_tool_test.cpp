@@ -169,7 +169,7 @@ void SetLanguageValue(int32_t value) {
 class ConfigToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(rgw::link::test::UsePrivateDesktop());
+    ASSERT_TRUE(rgw::test::UsePrivateDesktop());
     SetLanguageValue(0);
   }
 };
