@@ -444,3 +444,29 @@ TEST_F(ConfigToolTest, DoorEditorSendsGeometryRepairsAndSaves) {
 
 }  // namespace
 }  // namespace rgw::config
+
+namespace rgw::config {
+namespace {
+
+// A folder the simulator names outside the simulator folder is not taken: no record, no
+// profile file and no aircraft.cfg is read or written there, and the error panel shows.
+TEST_F(ConfigToolTest, AircraftFolderOutsideTheSimulatorIsRefused) {
+  for (const char* folder : {"..\\Outside", "Aircraft\\..\\..\\Outside", "C:\\Outside"}) {
+    SimSideProcess sim({"--folder", folder, "--title", "Intruder"});
+    ASSERT_TRUE(sim.ok());
+    Installation inst;
+    inst.File("FS9.EXE");
+    inst.File("Aircraft\\B737\\aircraft.cfg", "[fltsim.0]\r\n");
+    RunningTool tool(inst, "AIR");
+    ASSERT_TRUE(tool.Window());
+    ASSERT_TRUE(tool.ShowsPanel("frmError")) << folder << " " << tool.BoxText();
+    EXPECT_EQ(tool.drv().Caption(tool.Ctl("lbName")), "Error!!!");
+    EXPECT_EQ(tool.drv().Caption(tool.Ctl("error")), "Error to get Data from FS");
+    EXPECT_TRUE(WritesTo(sim, toolproto::DoorProfileKey, 0).empty()) << folder;
+    ASSERT_TRUE(tool.drv().Click(tool.Ctl("btnclose", 1)));
+    ASSERT_TRUE(tool.WaitEnd());
+  }
+}
+
+}  // namespace
+}  // namespace rgw::config
