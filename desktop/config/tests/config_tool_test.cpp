@@ -305,6 +305,27 @@ TEST_F(ConfigToolTest, CommandWordsOpenTheirPanel) {
 }
 
 // Another simulator than the installed one: the watchdog's box, the link given up.
+TEST_F(ConfigToolTest, SimulatorNotReadyGivesTheVersionReadBox) {
+  SimSideProcess sim({"--fs-version", "0"});
+  ASSERT_TRUE(sim.ok());
+  Installation inst;
+  inst.File("FS9.EXE");
+  inst.File("Aircraft\\B737\\aircraft.cfg", "[fltsim.0]\r\n");
+  RunningTool tool(inst, "");
+  ASSERT_TRUE(tool.Window());
+  auto box = tool.drv().WaitMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Version Read Error");
+  EXPECT_EQ(box->text,
+            "RGWConfig connected, but could not read FS Version ID!\nWait until FS is full up and Running and then try "
+            "to restart RGWConfig.\nOtherwise check " + std::string(SupportForumAddress) + " for support");
+  tool.drv().AnswerMessageBox(*box, IDOK);
+  ASSERT_TRUE(tool.WaitFor([&] { return tool.drv().BackColor(tool.Ctl("lbStatus")) == RGB(255, 255, 0); }));
+  ASSERT_TRUE(tool.ShowsPanel("frmBase"));
+  ASSERT_TRUE(tool.drv().Click(tool.Ctl("btnExit")));
+  EXPECT_TRUE(tool.WaitEnd());
+}
+
 TEST_F(ConfigToolTest, RefusesASimulatorOfTheOtherKind) {
   SimSideProcess sim({"--fs-version", "0xA01"});
   ASSERT_TRUE(sim.ok());
