@@ -66,7 +66,6 @@ void ConfigTool::BuildWindow() {
   MAINC.Add(ControlKind::Label, "lbStatus", 0, Bounds{60, 8000, 1500, 255}, "Disconnected", centred).SetBackColor(kRed);
   MAINC.Add(ControlKind::Label, "lbFSVersion", 0, Bounds{1620, 8000, 600, 255}, "", centred);
   MAINC.Add(ControlKind::Label, "StatusBar", 0, Bounds{2280, 8000, 2460, 255}, "");
-  MAINC.Add(ControlKind::Label, "lbLoading", 0, Bounds{240, 3000, 4300, 600}, "Loading ... ", centred).SetFontSize(18);
 
   auto panel = [&](const char* name) -> forms::Control& {
     forms::Control& p = MAINC.Add(ControlKind::Frame, name, 0, Bounds{0, 480, kPanelWidth, kPanelHeight});
@@ -77,6 +76,8 @@ void ConfigTool::BuildWindow() {
   BuildEditor(panel("frmInfo"));
   BuildSettings(panel("frmCFG"));
   BuildError(panel("frmError"));
+  // Added after the panels, so that it lies below them and is seen only while none is shown.
+  MAINC.Add(ControlKind::Label, "lbLoading", 0, Bounds{240, 3000, 4300, 600}, "Loading ... ", centred).SetFontSize(18);
   MAINC.AddTimer("TimerAll", 1000, false);
 }
 
