@@ -85,6 +85,9 @@ class RemoteTool : public toolproto::StatusSink {
   void OpenConfig();
   void SaveConfig();
 
+  // No tick, key send or activation is running (their reply waits dispatch window events, so
+  // whatever runs then runs inside them).
+  bool Idle() const { return !inTick_; }
   toolproto::NetFunctions& Net() { return net_; }
   forms::Timer& Watchdog() { return MAIN.GetTimer("TimerALL"); }
   const RemoteOptions& Options() const { return options_; }

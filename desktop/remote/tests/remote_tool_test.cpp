@@ -156,14 +156,25 @@ class RemoteToolTest : public testing::TestWithParam<Transport> {
   }
 
   void TearDown() override {
-    if (tool_) ui_.Invoke([&] {
-      if (tool_->MAIN.Loaded()) tool_->MAIN.Unload();
-      tool_.reset();
-    });
+    DestroyTool();
     DeleteRegKey(HKEY_CURRENT_USER, key_);
   }
 
   bool Tcp() const { return GetParam() == Transport::Tcp; }
+
+  // Unloads and destroys the tool when no link job of it runs (a call that arrived inside one
+  // of their waits would destroy the tool under it).
+  void DestroyTool() {
+    if (!tool_) return;
+    EXPECT_TRUE(WaitFor([&] {
+      return ui_.Get<bool>([&] {
+        if (!tool_->Idle()) return false;
+        if (tool_->MAIN.Loaded()) tool_->MAIN.Unload();
+        tool_.reset();
+        return true;
+      });
+    }));
+  }
 
   // The double with a menu image (the sample menu when none is given).
   void StartDouble(const MenuImage& menu = {.texts = SampleTexts}, std::vector<std::string> words = {}) {
@@ -209,6 +220,11 @@ class RemoteToolTest : public testing::TestWithParam<Transport> {
   // Until the refresh of the first tick after the connect is over.
   bool WaitForFirstRefresh() {
     return WaitFor([&] { return HeadReads(*sim_) >= 2; });
+  }
+  // Until the main window's unload is over (a call made inside its last waits would see the
+  // form still loaded).
+  bool WaitForUnloaded() {
+    return WaitFor([&] { return ui_.Get<bool>([&] { return tool_->Idle() && !tool_->MAIN.Loaded(); }); });
   }
   bool WaitForKeys(size_t n) {
     return WaitFor([&] { return KeysSent(*sim_).size() >= n; });
@@ -263,7 +279,7 @@ TEST_P(RemoteToolTest, ShowsTheMenuAndSendsTheKeys) {
   ASSERT_TRUE(drv_.Close(Main()));
   ASSERT_TRUE(WaitFor([&] { return ActiveWords(*sim_).size() == 2; }));
   EXPECT_EQ(ActiveWords(*sim_).back(), 0);
-  ASSERT_TRUE(WaitFor([&] { return drv_.FindForm("MAIN") == nullptr; }));
+  ASSERT_TRUE(WaitForUnloaded());
   EXPECT_EQ(ReadRegistry(HKEY_CURRENT_USER, key_, "wFactor"), RegistryValue(int32_t{10}));
   EXPECT_TRUE(std::holds_alternative<int32_t>(ReadRegistry(HKEY_CURRENT_USER, key_, "Left")));
 }
@@ -331,8 +347,8 @@ TEST_P(RemoteDialogTest, ConnectionDialogAtFirstStartStoresTheSettings) {
 
   // A second start reads them back and asks nothing.
   ASSERT_TRUE(drv_.Close(Main()));
-  ASSERT_TRUE(WaitFor([&] { return drv_.FindForm("MAIN") == nullptr; }));
-  ui_.Invoke([&] { tool_.reset(); });
+  ASSERT_TRUE(WaitForUnloaded());
+  DestroyTool();
   StartConnected();
   EXPECT_EQ(ui_.Get<std::string>([&] { return tool_->ConfigIP; }), "127.0.0.1");
   EXPECT_EQ(ui_.Get<int>([&] { return tool_->ConfigHide; }), 0);
@@ -361,7 +377,7 @@ TEST_P(RemoteDialogTest, ScaleFromTheRegistryAndTheScaleButtons) {
   ASSERT_TRUE(drv_.Click(Ctl("btnCont", 2)));
   EXPECT_FLOAT_EQ(ui_.Get<float>([&] { return tool_->WFaktor; }), 1.0f);
   ASSERT_TRUE(drv_.Close(Main()));
-  ASSERT_TRUE(WaitFor([&] { return drv_.FindForm("MAIN") == nullptr; }));
+  ASSERT_TRUE(WaitForUnloaded());
   EXPECT_EQ(ReadRegistry(HKEY_CURRENT_USER, key_, "wFactor"), RegistryValue(int32_t{10}));
 }
 
@@ -370,6 +386,14 @@ TEST_P(RemoteDialogTest, SoundAndTimerDialogEditsAndSavesTheSettings) {
   WriteConnection();
   StartConnected();
   ASSERT_TRUE(WaitFor([&] { return drv_.Enabled(Ctl("btnCont", 4)); }));
+  // The watchdog idles from here (no address), so that only the dialog's requests run.
+  ASSERT_TRUE(WaitFor([&] {
+    return ui_.Get<bool>([&] {
+      if (!tool_->Idle()) return false;
+      tool_->ConfigIP.clear();
+      return true;
+    });
+  }));
   ASSERT_TRUE(drv_.Click(Ctl("btnCont", 4)));
   HWND config = drv_.FindForm("CONFIG");
   ASSERT_TRUE(config && drv_.Shown(config));
@@ -449,10 +473,7 @@ TEST_P(RemoteDialogTest, MenusOfEveryShapeAreShownWithinTheirBounds) {
       for (int i = 0; i < KeyCount; ++i) shown += drv_.Shown(Ctl("btnkey", i)) ? 1 : 0;
       EXPECT_EQ(shown, k.keysShown);
     }
-    ui_.Invoke([&] {
-      tool_->MAIN.Unload();
-      tool_.reset();
-    });
+    DestroyTool();
     sim_.reset();
   }
 }
