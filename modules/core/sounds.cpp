@@ -243,6 +243,9 @@ void* MakeSound(const char* name, int32_t latitude, int32_t longitude, int32_t a
   if (atViewer) {
     PlaceAtViewer(record);
     record.flags |= kVolumePending | kMovedByService;
+  } else {
+    // No distance yet: the first sound tick levels the sound even when it is at the viewer.
+    record.distance = INT32_MAX;
   }
   if (!sim::ListAppend(&sounds, &record)) {
     buffer->Release();
