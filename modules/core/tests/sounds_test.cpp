@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "wave_bytes.h"
 #include "fs2004/sim_state_module.h"
 #include "motion_object.h"
 
@@ -33,16 +34,9 @@ struct Wave {
   size_t cut = 0;  // bytes cut off the end
 };
 
-void Put32(std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
-void Put16(std::string& s, uint16_t v) { s.append(reinterpret_cast<const char*>(&v), 2); }
-
-std::string Chunk(const char* id, const std::string& body) {
-  std::string s(id, 4);
-  Put32(s, static_cast<uint32_t>(body.size()));
-  s += body;
-  if (body.size() & 1) s += '\0';
-  return s;
-}
+using wavetest::Chunk;
+using wavetest::Put16;
+using wavetest::Put32;
 
 std::string WaveBytes(const Wave& w) {
   std::string format;

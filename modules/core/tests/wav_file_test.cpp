@@ -9,6 +9,7 @@
 #include <string>
 
 #include "wav_file.h"
+#include "wave_bytes.h"
 
 using neskcore::FileHandle;
 using neskcore::ReadWaveHeader;
@@ -16,14 +17,9 @@ using neskcore::WaveHeader;
 
 namespace {
 
-void Put32(std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
-void Put16(std::string& s, uint16_t v) { s.append(reinterpret_cast<const char*>(&v), 2); }
-
-std::string Chunk(const char* id, const std::string& body) {
-  std::string s(id, 4);
-  Put32(s, static_cast<uint32_t>(body.size()));
-  return s + body + ((body.size() & 1) ? std::string(1, '\0') : std::string());
-}
+using wavetest::Chunk;
+using wavetest::Put16;
+using wavetest::Put32;
 
 std::string ValidWave() {
   std::string format;
