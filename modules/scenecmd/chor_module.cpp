@@ -82,6 +82,7 @@ chor::ImportedModules BoundModules() {
   m.commandStream = Imported(kCommandStreamModule);
   m.scenery = Imported(kSceneryModule);
   m.geoMath = Imported(kGeoMathModule);
+  m.aircraftList = Imported(kAircraftListModule);
   m.userAircraft = Imported(kUserAircraftModule);
   m.facility = Imported(kFacilityModule);
   m.core = Imported(kNeskCoreModuleId);
@@ -187,6 +188,8 @@ void RGW_FS9_ENTRY OnModuleDeinit() {
   if (!g_module) return;
   try {
     Module& m = *g_module;
+    // First of all: no link message may reach the blocks freed below.
+    chor::CloseRemoteChannel(m.state);
     chor::StopTowSilently(m.state);
     m.state.blocks.FreeAll();
     m.scenerySlot.Restore();

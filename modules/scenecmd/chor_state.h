@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "block_store.h"
+#include "data_channel.h"
+#include "door_profile.h"
 #include "fs2004/sim_interface.h"
 #include "system_vars.h"
 
@@ -56,6 +58,15 @@ class SimView {
   // Adds or removes the kind-15 UpdateObjectFlag and kind-3 UpdateSystemVars callbacks.
   virtual void RegisterSystemCallbacks() = 0;
   virtual void UnregisterSystemCallbacks() = 0;
+  // The user aircraft's folder (1) or title (2), NUL-terminated; false without an aircraft
+  // or when the simulator gives no such text.
+  virtual bool UserAircraftText(int32_t /*which*/, char* /*buffer*/, uint32_t /*size*/) {
+    return false;
+  }
+  // The simulator's settings service on profile files, or 0.
+  virtual ProfileService* Profiles() { return nullptr; }
+  // NeskNET, loaded and started when needed through NeskCore's GetNetModule; 0 on failure.
+  virtual NetPort* NetModule() { return nullptr; }
 };
 
 struct ChorState {
@@ -74,6 +85,10 @@ struct ChorState {
   bool systemCallbacks = false;
   int32_t refreshCountdown = 0;
   bool refreshedOnce = false;
+
+  // Door profile and data channel.
+  DoorProfileState door;
+  DataChannelState channel;
 
   uint8_t* CurrentObject() const {
     uint8_t* object = nullptr;
