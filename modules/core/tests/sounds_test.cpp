@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 #include <dsound.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -209,6 +210,7 @@ TEST_F(Sounds, VolumeFollowsRangeDistanceAndTheView) {
       {0, 62500, 0, -10000},      // range 0 counts as 62500
       {0, 6250, 0, -1000},        {10000, 0, 5, 0},  // louder than full stays full
       {10000, 0, -200, -10000},   // quieter than silent stays silent
+      {INT32_MAX, INT32_MAX - 1, 0, -9999},  // no overflow in distance x 10000
   };
   for (const auto& c : cases) {
     EXPECT_EQ(s().SetSoundRange(sound, c.range, c.distance, c.volume), 0);
