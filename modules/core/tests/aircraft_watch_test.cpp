@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "private_desktop.h"
 #include "fs2004/user_aircraft_module.h"
 
 using coretest::CoreSim;
@@ -55,6 +56,7 @@ uint32_t __stdcall OtherEntry(AircraftObject* object, uint32_t a, uint32_t b) {
 class AircraftWatch : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(rgw::test::UsePrivateDesktop());
     calls.clear();
     ASSERT_TRUE(core.Start());
     services = &core.services();

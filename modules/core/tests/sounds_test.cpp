@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "private_desktop.h"
 #include "wave_bytes.h"
 #include "fs2004/sim_state_module.h"
 #include "motion_object.h"
@@ -75,6 +76,7 @@ int64_t Units(int64_t whole) { return whole << 32; }
 class Sounds : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(rgw::test::UsePrivateDesktop());
     ASSERT_TRUE(core.folder().MakeFolders("SOUND"));
     ASSERT_TRUE(core.folder().WriteFile("SOUND\\bell.WAV", WaveBytes({})));
     ASSERT_TRUE(core.Start());
