@@ -79,6 +79,7 @@ chor::ImportedModules BoundModules() {
   chor::ImportedModules m;
   m.host = Imported(kHostServicesModule);
   m.simState = Imported(kSimStateModule);
+  m.simEvent = Imported(kSimEventModule);
   m.commandStream = Imported(kCommandStreamModule);
   m.scenery = Imported(kSceneryModule);
   m.geoMath = Imported(kGeoMathModule);

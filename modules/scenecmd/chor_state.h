@@ -67,6 +67,11 @@ class SimView {
   virtual ProfileService* Profiles() { return nullptr; }
   // NeskNET, loaded and started when needed through NeskCore's GetNetModule; 0 on failure.
   virtual NetPort* NetModule() { return nullptr; }
+  // The Linkage of an imported module (0 when the simulator gave none), for the commands that
+  // call the simulator's entries themselves (platform, positions, tow); the host's callbacks.
+  virtual const rgw::fs9::Linkage* ModuleLinkage(uint32_t /*moduleId*/) { return nullptr; }
+  virtual void RegisterCallback(uint32_t /*kind*/, rgw::fs9::SimCallbackFn) {}
+  virtual void UnregisterCallback(uint32_t /*kind*/, rgw::fs9::SimCallbackFn) {}
 };
 
 struct ChorState {

@@ -13,6 +13,7 @@ namespace chor {
 struct ImportedModules {
   const rgw::fs9::Linkage* host = nullptr;        // 1
   const rgw::fs9::Linkage* simState = nullptr;    // 2
+  const rgw::fs9::Linkage* simEvent = nullptr;    // 3
   const rgw::fs9::Linkage* commandStream = nullptr;  // 6
   const rgw::fs9::Linkage* scenery = nullptr;     // 0x0E
   const rgw::fs9::Linkage* geoMath = nullptr;     // 0x14
@@ -81,9 +82,10 @@ class BoundSim : public SimView {
   ProfileService* Profiles() override;
   NetPort* NetModule() override;
 
+  const rgw::fs9::Linkage* ModuleLinkage(uint32_t moduleId) override;
   // Host callback service (kind, function).
-  void RegisterCallback(uint32_t kind, rgw::fs9::SimCallbackFn fn);
-  void UnregisterCallback(uint32_t kind, rgw::fs9::SimCallbackFn fn);
+  void RegisterCallback(uint32_t kind, rgw::fs9::SimCallbackFn fn) override;
+  void UnregisterCallback(uint32_t kind, rgw::fs9::SimCallbackFn fn) override;
   // The simulator folder text, or 0.
   const char* SimFolder();
   // Block memory from the host's allocation service.

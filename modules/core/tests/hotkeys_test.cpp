@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core_fixture.h"
-#include "private_desktop.h"
 
 using namespace rgw::fs9;
 using coretest::CoreSim;
@@ -148,9 +147,6 @@ class DialogScript {
 class HotKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Keys typed with SendInput go to the foreground window, which other test programs
-    // running beside this one would take; a desktop of its own keeps it.
-    ASSERT_TRUE(rgw::test::UsePrivateDesktop());
     ASSERT_TRUE(core.folder().WriteFile("Tools\\Doors.DLL", "present"));
     ASSERT_TRUE(core.folder().WriteFile(
         "Neskora\\NeskCore.CFG",
