@@ -17,7 +17,8 @@ DataBlock* BlockStore::Owning(const uint8_t* p) const {
   const auto at = reinterpret_cast<uintptr_t>(p);
   for (DataBlock* b = Head(); b; b = b->next) {
     const auto start = reinterpret_cast<uintptr_t>(b->data());
-    if (at >= start && at - start < uint32_t(b->elementCount) * b->elementSize) return b;
+    // The end counts too, so that an empty block still owns the address of its data.
+    if (at >= start && at - start <= uint32_t(b->elementCount) * b->elementSize) return b;
   }
   return nullptr;
 }
@@ -26,10 +27,11 @@ DataBlock* BlockStore::Create(const BlockKey& key, bool instanceMode) {
   if (!allocator_.allocate) return nullptr;
   const uint16_t count = instanceMode ? key.elementCount : 1;
   const uint64_t dataBytes = uint64_t(key.elementSize) * count;
-  if (dataBytes > MaxBlockDataBytes) return nullptr;
+  if (dataBytes > MaxBlockDataBytes || storeBytes_ + dataBytes > MaxStoreDataBytes) return nullptr;
   const uint32_t total = uint32_t(sizeof(DataBlock) + dataBytes);
   void* memory = allocator_.allocate(allocator_.context, total);
   if (!memory) return nullptr;
+  storeBytes_ += dataBytes;
   std::memset(memory, 0, total);
   auto* block = static_cast<DataBlock*>(memory);
   block->key0 = key.key0;
@@ -49,7 +51,8 @@ uint8_t* BlockStore::FindOrCreateBlock(const BlockKey* keyIn, bool instanceMode,
   std::memcpy(&key, keyIn, sizeof key);   // scenery data: no alignment promised
   DataBlock* block = Find(key.key0, key.key1);
   if (!block) block = Create(key, instanceMode);
-  if (!block) return nullptr;
+  // An element of 0 bytes holds nothing to address (the block still exists).
+  if (!block || block->elementSize == 0) return nullptr;
   if (instanceMode) {
     if (!currentObject) return nullptr;
     uint16_t index;
@@ -65,13 +68,15 @@ uint8_t* BlockStore::FindOrCreateBlock(const BlockKey* keyIn, bool instanceMode,
 uint8_t* BlockStore::FindBlockElement(int32_t key0, int32_t key1, int32_t index,
                                       int32_t* remaining) const {
   DataBlock* block = Find(key0, key1);
-  if (!block || index < 0 || index >= block->elementCount) return nullptr;
+  if (!block || block->elementSize == 0 || index < 0 || index >= block->elementCount)
+    return nullptr;
   if (remaining) *remaining = int32_t(block->elementCount - index) * block->elementSize;
   return block->data() + uint32_t(index) * block->elementSize;
 }
 
 void BlockStore::FreeAll() {
   DataBlock* block = head_.exchange(nullptr, std::memory_order_acq_rel);
+  storeBytes_ = 0;
   while (block) {
     DataBlock* next = block->next;
     if (allocator_.release) allocator_.release(allocator_.context, block);

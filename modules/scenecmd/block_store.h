@@ -49,8 +49,10 @@ struct BlockAllocator {
   void* context = nullptr;
 };
 
-// Largest data size of one block; larger requests fail like a failed allocation.
+// Largest data size of one block, and of all blocks together; a block beyond either fails like
+// a failed allocation, so that scenery data cannot exhaust the simulator's address space.
 constexpr uint32_t MaxBlockDataBytes = 16u * 1024u * 1024u;
+constexpr uint32_t MaxStoreDataBytes = 64u * 1024u * 1024u;
 
 class BlockStore {
  public:
@@ -64,7 +66,8 @@ class BlockStore {
   // The block's data for the key, created (zeroed) when missing. In instance mode the element
   // is chosen by the u16 index at key->indexOffset in currentObject's data and remaining =
   // (count - index) x size; otherwise element 0 and remaining = the element size. 0 when the
-  // block cannot be created, or in instance mode with no current object or an index out of range.
+  // block cannot be created, when its elements have 0 bytes, or in instance mode with no current
+  // object or an index out of range.
   uint8_t* FindOrCreateBlock(const BlockKey* key, bool instanceMode, int32_t* remaining,
                              const uint8_t* currentObject);
 
@@ -74,7 +77,7 @@ class BlockStore {
                             int32_t* remaining = nullptr) const;
 
   DataBlock* Find(int32_t key0, int32_t key1) const;
-  // The block whose data holds the byte at p, or 0.
+  // The block whose data holds the byte at p (or ends at p), or 0.
   DataBlock* Owning(const uint8_t* p) const;
   DataBlock* Head() const { return head_.load(std::memory_order_acquire); }
 
@@ -86,6 +89,7 @@ class BlockStore {
 
   BlockAllocator allocator_;
   std::atomic<DataBlock*> head_{nullptr};
+  uint64_t storeBytes_ = 0;
 };
 
 }  // namespace chor

@@ -1,6 +1,7 @@
 // ResolveVariable: the variable spaces of scenery commands.
 // A sized space resolves only when 0 <= offset < its size; the unsized spaces 2, 3 and 5 point
-// into the scenery's own data and carry no bound.
+// into the scenery's own data and carry no bound, unless the current object (space 3) or the
+// base record (space 5) lies in an area of ours, SystemVars or a data block.
 #include "variables.h"
 
 namespace chor {
@@ -52,10 +53,15 @@ uint8_t* ResolveVariable(ChorState& state, uint32_t space, int32_t offset, uint8
     case 6:
       if (offset < 32) return nullptr;
       return InArea(state.SimState(), SimStateSize - 1, offset, remaining);
-    case 5:
+    case 5: {
+      // A base record that lies in SystemVars or a block (an interpolation record or an
+      // expression found through a variable) bounds the operand by that area.
       if (!base) return nullptr;
-      *remaining = Unlimited;
+      const int32_t room = state.ObjectRoom(base, offset);
+      if (room <= 0) return nullptr;
+      *remaining = room == ChorState::Unbounded ? Unlimited : room;
       return base + offset;
+    }
     default:
       return nullptr;
   }

@@ -23,7 +23,7 @@ class CurrentFolder {
 };
 
 TEST(NeskCliBinding, LoadsFromTheProgramFolderNotTheCurrentOne) {
-  ASSERT_TRUE(rgw::link::test::UsePrivateDesktop());
+  ASSERT_TRUE(rgw::test::UsePrivateDesktop());
   EXPECT_EQ(NeskCliBinding::LibraryPath(), rgw::test::TestProgramFolder() + "\\NeskCli.dll");
 
   // A current folder with a file of that name that is no library at all.

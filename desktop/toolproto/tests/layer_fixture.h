@@ -70,7 +70,7 @@ class LinkToDouble {
 
 class TransportTest : public testing::TestWithParam<Transport> {
  protected:
-  void SetUp() override { ASSERT_TRUE(rgw::link::test::UsePrivateDesktop()); }
+  void SetUp() override { ASSERT_TRUE(rgw::test::UsePrivateDesktop()); }
 };
 
 }  // namespace rgw::toolproto::test

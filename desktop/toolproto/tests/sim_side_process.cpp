@@ -26,7 +26,7 @@ SimSideProcess::SimSideProcess(std::vector<std::string> words, bool tcp) {
   const std::string base = "rgw-simside-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
   ready_ = CreateEventA(nullptr, TRUE, FALSE, (base + "-ready").c_str());
   stop_ = CreateEventA(nullptr, TRUE, FALSE, (base + "-stop").c_str());
-  if (!rgw::link::test::UsePrivateDesktop()) return;
+  if (!rgw::test::UsePrivateDesktop()) return;
   std::string line = Quote(SIM_SIDE_PATH) + " --ready " + base + "-ready --stop " + base + "-stop --log " +
                      Quote(folder_ / "log.txt");
   if (tcp) line += " --port-file " + Quote(folder_ / "port.txt");

@@ -8,6 +8,8 @@
 #include "private_desktop.h"
 
 namespace rgw::link::test {
+
+using ::rgw::test::UsePrivateDesktop;
 namespace {
 
 constexpr UINT WM_PEER_SEND = WM_APP + 20;

@@ -9,6 +9,8 @@
 
 namespace rgw::link::test {
 
+using ::rgw::test::UsePrivateDesktop;
+
 class NeskCliTest : public testing::Test {
  protected:
   void SetUp() override {

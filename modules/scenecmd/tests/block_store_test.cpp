@@ -92,6 +92,17 @@ TEST(BlockStore, AllocationFailureAndOversizedBlocksLeaveTheStoreUnchanged) {
   BlockKey huge{2, 2, 0xFFFF, 0xFFFF, 0};
   EXPECT_EQ(store.FindOrCreateBlock(&huge, true, nullptr, object), nullptr);
   EXPECT_EQ(store.Head(), nullptr);
+
+  // All blocks together stay below the store's limit.
+  int created = 0;
+  for (int32_t k = 0; k < 8; ++k) {
+    BlockKey big{100 + k, 0, 0x4000, 0x0400, 0};   // 16 MiB each
+    if (store.FindOrCreateBlock(&big, true, nullptr, object)) ++created;
+  }
+  EXPECT_EQ(created, 4);
+  store.FreeAll();
+  BlockKey again{200, 0, 0x4000, 0x0400, 0};
+  EXPECT_NE(store.FindOrCreateBlock(&again, true, nullptr, object), nullptr);
 }
 
 TEST(BlockStore, FreeAllReleasesEveryBlockThroughTheAllocator) {
@@ -106,6 +117,22 @@ TEST(BlockStore, FreeAllReleasesEveryBlockThroughTheAllocator) {
   EXPECT_EQ(alloc.freed, 5);
   EXPECT_TRUE(alloc.live.empty());
   EXPECT_EQ(alloc.corrupted, 0);
+}
+
+}  // namespace
+}  // namespace chor
+
+namespace chor {
+namespace {
+
+TEST(BlockStore, AnEmptyElementIsNoAddressButTheBlockExists) {
+  test::GuardedAllocator alloc;
+  BlockStore store(alloc.Get());
+  BlockKey key{4, 4, 0, 0, 0};
+  EXPECT_EQ(store.FindOrCreateBlock(&key, false, nullptr, nullptr), nullptr);
+  ASSERT_NE(store.Find(4, 4), nullptr);
+  EXPECT_EQ(store.FindBlockElement(4, 4, 0), nullptr);
+  EXPECT_EQ(store.Owning(store.Find(4, 4)->data()), store.Find(4, 4));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(CommandFuzz, RandomStreamsStayInsideTheirAreas) {
   constexpr size_t StreamAt = ArenaSize / 2;
   constexpr size_t StreamSize = 1024;
   std::vector<uint8_t> arena(ArenaSize);
-  for (uint32_t seed = 1; seed <= 24; ++seed) {
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
     std::mt19937 rng(seed);
     Fixture f;
     f.allocator.maxSize = 4096;

@@ -139,6 +139,13 @@ TEST(ResolveVariable, CurrentObjectOfOursBoundsSpaceThree) {
   EXPECT_EQ(ResolveVariable(f.state, 3, -7, nullptr, 0, OwnBase, &length, &remaining), nullptr);
   EXPECT_EQ(ResolveVariable(f.state, 3, -6, nullptr, 0, OwnBase, &length, &remaining), element);
 
+  // Space 5 from a base record inside the block (an interpolation record found in a block).
+  EXPECT_EQ(ResolveVariable(f.state, 5, 20, element + 2, 0, OwnBase, &length, &remaining),
+            element + 22);
+  EXPECT_EQ(remaining, 2);
+  EXPECT_EQ(ResolveVariable(f.state, 5, 22, element + 2, 0, OwnBase, &length, &remaining), nullptr);
+  EXPECT_EQ(ResolveVariable(f.state, 5, -3, element + 2, 0, OwnBase, &length, &remaining), nullptr);
+
   f.objectPointer = reinterpret_cast<uint8_t*>(&f.state.vars);
   EXPECT_EQ(ResolveVariable(f.state, 3, 80, nullptr, 0, OwnBase, &length, &remaining),
             reinterpret_cast<uint8_t*>(&f.state.vars) + 80);
