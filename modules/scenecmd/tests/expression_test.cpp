@@ -314,6 +314,15 @@ TEST_F(Expression, BlockKeysAreFoundFromTheExpressionOrTheCommand) {
   element = f.state.blocks.FindBlockElement(0x78, 1, 0);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(Load<int16_t>(element + 2), 654);
+  // A block made in instance mode with a count of 0 has no element to write, in either mode.
+  Bytes empty;
+  empty.i32(0x79).i32(1).u16(8).u16(0).i16(0);
+  f.state.currentCommand = empty.data();
+  f.state.SetCurrentObject(reinterpret_cast<uint8_t*>(&f.state.vars));
+  Prog instance;
+  instance.I16(1).Var(13, 4, 0, 0).I16(2).Var(13, 1, 0, 0).Drain(2);
+  Run(instance, 0);
+  ExpectNear(Drained(), {2, 1}, "count 0");
   EXPECT_EQ(f.allocator.CorruptedNow(), 0);
 }
 
