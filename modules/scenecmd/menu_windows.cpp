@@ -242,8 +242,14 @@ int32_t __stdcall MenuNotify(void* window, int32_t notification, uint32_t) {
   return 0;
 }
 
+// NeskCore would otherwise keep calling MenuNotify in a module that is gone. NeskCore's code is
+// still loaded while modules deinit; a window its own shutdown has destroyed already is no
+// longer registered there, and destroying it again does nothing.
 void FreeMenuWindows(ChorState&) {
-  std::vector<MenuWindow>().swap(g_menus);
+  std::vector<MenuWindow> menus;
+  menus.swap(g_menus);
+  for (const MenuWindow& m : menus)
+    if (m.window && m.core) m.core->DestroyInterfaceWindow(m.window);
 }
 
 }  // namespace chor

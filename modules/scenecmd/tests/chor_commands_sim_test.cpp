@@ -185,7 +185,7 @@ TEST_F(ChorCommandsSim, SoundsGoToNeskCoresServices) {
   EXPECT_FALSE(sim().trace().Has("error")) << sim().trace().Dump();
 }
 
-TEST_F(ChorCommandsSim, SoundsBesideTheRealNeskCoreAreRetriedWhileItCreatesNone) {
+TEST_F(ChorCommandsSim, AMissingSoundFileBesideTheRealNeskCoreKeepsNoHandle) {
   AddCore();
   StartUp();
   UserAircraftFlag();
@@ -353,6 +353,27 @@ TEST_F(ChorMenus, AMenuWithoutItemsAndAForeignHandle) {
   Request(3);
   ASSERT_TRUE(Run(menu).ok);
   EXPECT_EQ(Read().requested, -3);
+}
+
+TEST_F(ChorMenus, UnloadedAloneNeskChorLeavesNoWindowThatCallsIt) {
+  Bytes menu = Menu(0, {"Pushback?", "Yes"});
+  Request(1);
+  ASSERT_TRUE(Run(menu).ok);
+  const uint32_t window = Read().window;
+  ASSERT_TRUE(Live(window));
+  ASSERT_TRUE(sim().loader().Unload(Chor()->linkage));
+  EXPECT_FALSE(Live(window));
+  Key(VK_F1);   // no window of the unloaded module is there to call it
+  EXPECT_FALSE(sim().trace().Has("error")) << sim().trace().Dump();
+}
+
+TEST_F(ChorMenus, ShutdownWithAnOpenMenu) {
+  Bytes menu = Menu(0, {"Pushback?", "Yes"});
+  Request(1);
+  ASSERT_TRUE(Run(menu).ok);
+  ASSERT_TRUE(Live(Read().window));
+  sim().Shutdown();
+  EXPECT_FALSE(sim().trace().Has("error")) << sim().trace().Dump();
 }
 
 }  // namespace

@@ -342,12 +342,13 @@ TEST_F(MenuCommands, OptionsRefillTheWindowOfThisRecord) {
   EXPECT_EQ(Load<MenuState>(State() + 20).choice, -1);
 }
 
-TEST_F(MenuCommands, DeinitForgetsTheWindows) {
+TEST_F(MenuCommands, DeinitClosesTheWindows) {
   Open();
   ASSERT_EQ(MenuWindows().size(), 1u);
   FreeMenuWindows(f.state);
   EXPECT_TRUE(MenuWindows().empty());
-  EXPECT_TRUE(core.Take().empty());   // the windows go with NeskCore's own shutdown
+  // NeskCore is told, so that it calls no choice callback into an unloaded module.
+  EXPECT_EQ(core.Take(), (Calls{"DestroyInterfaceWindow 7000"}));
 }
 
 }  // namespace
