@@ -9,7 +9,7 @@
 #include "common/text_helpers.h"
 #include "geometry/aircraft_record.h"
 #include "geometry/data_file_fields.h"
-#include "geometry/door_geometry.h"
+#include "link/door_geometry.h"
 
 namespace rgw {
 namespace {

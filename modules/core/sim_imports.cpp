@@ -3,6 +3,7 @@
 #include "sim_imports.h"
 
 #include "fs2004/geo_math_interface.h"
+#include "fs2004/scenery_interface.h"
 #include "fs2004/text_window_interface.h"
 
 using namespace rgw::fs9;
@@ -122,6 +123,10 @@ void DistanceBearing(const WorldPosition* from, const WorldPosition* to, double*
                      double* bearing) {
   if (auto f = Entry<geo::DistanceAndBearingFn>(kGeoMathModule, geo::kDistanceAndBearing))
     f(from, to, distance, bearing);
+}
+
+void Draw(const void* drawData, const PoseBlock* pose) {
+  if (auto f = Entry<scenery::DrawFn>(kSceneryModule, scenery::kDraw)) f(drawData, pose);
 }
 
 void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option) {

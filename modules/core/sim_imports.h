@@ -53,6 +53,9 @@ int64_t EastToLongitude(int64_t east, const rgw::fs9::WorldPosition* at);
 void DistanceBearing(const rgw::fs9::WorldPosition* from, const rgw::fs9::WorldPosition* to,
                      double* distance, double* bearing);
 
+// Module 0x0E, the scenery engine: draws an object this frame.
+void Draw(const void* drawData, const rgw::fs9::PoseBlock* pose);
+
 // Module 0x0A, text windows.
 void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option);
 // Text-window objects (the handles of the interface windows) and their entries.

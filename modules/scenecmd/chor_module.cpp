@@ -79,9 +79,11 @@ chor::ImportedModules BoundModules() {
   chor::ImportedModules m;
   m.host = Imported(kHostServicesModule);
   m.simState = Imported(kSimStateModule);
+  m.simEvent = Imported(kSimEventModule);
   m.commandStream = Imported(kCommandStreamModule);
   m.scenery = Imported(kSceneryModule);
   m.geoMath = Imported(kGeoMathModule);
+  m.aircraftList = Imported(kAircraftListModule);
   m.userAircraft = Imported(kUserAircraftModule);
   m.facility = Imported(kFacilityModule);
   m.core = Imported(kNeskCoreModuleId);
@@ -187,6 +189,8 @@ void RGW_FS9_ENTRY OnModuleDeinit() {
   if (!g_module) return;
   try {
     Module& m = *g_module;
+    // First of all: no link message may reach the blocks freed below.
+    chor::CloseRemoteChannel(m.state);
     chor::StopTowSilently(m.state);
     m.state.blocks.FreeAll();
     m.scenerySlot.Restore();

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "block_store.h"
+#include "data_channel.h"
+#include "door_profile.h"
 #include "fs2004/sim_interface.h"
 #include "system_vars.h"
 
@@ -78,6 +80,20 @@ class SimView {
   // Adds or removes the kind-15 UpdateObjectFlag and kind-3 UpdateSystemVars callbacks.
   virtual void RegisterSystemCallbacks() = 0;
   virtual void UnregisterSystemCallbacks() = 0;
+  // The user aircraft's folder (1) or title (2), NUL-terminated; false without an aircraft
+  // or when the simulator gives no such text.
+  virtual bool UserAircraftText(int32_t /*which*/, char* /*buffer*/, uint32_t /*size*/) {
+    return false;
+  }
+  // The simulator's settings service on profile files, or 0.
+  virtual ProfileService* Profiles() { return nullptr; }
+  // NeskNET, loaded and started when needed through NeskCore's GetNetModule; 0 on failure.
+  virtual NetPort* NetModule() { return nullptr; }
+  // The Linkage of an imported module (0 when the simulator gave none), for the commands that
+  // call the simulator's entries themselves (platform, positions, tow); the host's callbacks.
+  virtual const rgw::fs9::Linkage* ModuleLinkage(uint32_t /*moduleId*/) { return nullptr; }
+  virtual void RegisterCallback(uint32_t /*kind*/, rgw::fs9::SimCallbackFn) {}
+  virtual void UnregisterCallback(uint32_t /*kind*/, rgw::fs9::SimCallbackFn) {}
 };
 
 struct ChorState {
@@ -96,6 +112,10 @@ struct ChorState {
   bool systemCallbacks = false;
   int32_t refreshCountdown = 0;
   bool refreshedOnce = false;
+
+  // Door profile and data channel.
+  DoorProfileState door;
+  DataChannelState channel;
 
   uint8_t* CurrentObject() const {
     uint8_t* object = nullptr;

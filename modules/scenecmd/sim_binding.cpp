@@ -126,6 +126,21 @@ void BoundSim::UtcDate(int32_t* year, int32_t* month, int32_t* day, int32_t* wee
   *weekday = now.wDayOfWeek;
 }
 
+const Linkage* BoundSim::ModuleLinkage(uint32_t moduleId) {
+  switch (moduleId) {
+    case kHostServicesModule: return m_.host;
+    case kSimStateModule: return m_.simState;
+    case kSimEventModule: return m_.simEvent;
+    case kCommandStreamModule: return m_.commandStream;
+    case kSceneryModule: return m_.scenery;
+    case kGeoMathModule: return m_.geoMath;
+    case kUserAircraftModule: return m_.userAircraft;
+    case kFacilityModule: return m_.facility;
+    case kNeskCoreModuleId: return m_.core;
+    default: return nullptr;
+  }
+}
+
 void BoundSim::RegisterCallback(uint32_t kind, SimCallbackFn fn) {
   if (m_.host) LinkageEntry<host::RegisterCallbackFn>(m_.host, host::kRegisterCallback)(kind, fn);
 }

@@ -13,12 +13,50 @@ namespace chor {
 struct ImportedModules {
   const rgw::fs9::Linkage* host = nullptr;        // 1
   const rgw::fs9::Linkage* simState = nullptr;    // 2
+  const rgw::fs9::Linkage* simEvent = nullptr;    // 3
   const rgw::fs9::Linkage* commandStream = nullptr;  // 6
   const rgw::fs9::Linkage* scenery = nullptr;     // 0x0E
   const rgw::fs9::Linkage* geoMath = nullptr;     // 0x14
+  const rgw::fs9::Linkage* aircraftList = nullptr;   // 0x17
   const rgw::fs9::Linkage* userAircraft = nullptr;   // 0x19
   const rgw::fs9::Linkage* facility = nullptr;    // 0x1C
   const rgw::fs9::Linkage* core = nullptr;        // 0x1954
+};
+
+// The host's settings service (entries +208 to +252) on profile files.
+class HostProfiles : public ProfileService {
+ public:
+  explicit HostProfiles(const rgw::fs9::Linkage* host) : host_(host) {}
+  void ReadText(const char* path, const char* section, const char* key, char* buffer,
+                int32_t size) override;
+  void ReadReals(const char* path, const char* section, const char* key, double* values,
+                 int32_t count) override;
+  void ReadIntegers(const char* path, const char* section, const char* key, int32_t* values,
+                    int32_t count) override;
+  void WriteText(const char* path, const char* section, const char* key,
+                 const char* text) override;
+  void WriteReals(const char* path, const char* section, const char* key,
+                  const double* values, int32_t count) override;
+  void WriteIntegers(const char* path, const char* section, const char* key,
+                     const int32_t* values, int32_t count) override;
+
+ private:
+  const rgw::fs9::Linkage* host_;
+};
+
+// NeskNET through the entries of its Linkage.
+class LinkageNet : public NetPort {
+ public:
+  void Bind(const rgw::fs9::Linkage* net) { net_ = net; }
+  const rgw::fs9::Linkage* bound() const { return net_; }
+  int32_t RegisterChannel(rgw::link::ChannelHandler handler, uint16_t channel,
+                          rgw::link::ChannelHandler* previous) override;
+  int32_t UnregisterChannel(uint16_t channel) override;
+  int32_t Send(int32_t destination, int32_t length, const void* message,
+               int32_t transport) override;
+
+ private:
+  const rgw::fs9::Linkage* net_ = nullptr;
 };
 
 class BoundSim : public SimView {
@@ -26,7 +64,8 @@ class BoundSim : public SimView {
   // The module's kind-15 and kind-3 callbacks, added by RegisterSystemCallbacks.
   BoundSim(const ImportedModules& modules, rgw::fs9::SimCallbackFn objectCallback,
            rgw::fs9::SimCallbackFn periodicCallback)
-      : m_(modules), objectCallback_(objectCallback), periodicCallback_(periodicCallback) {}
+      : m_(modules), objectCallback_(objectCallback), periodicCallback_(periodicCallback),
+        profiles_(modules.host) {}
 
   uint8_t* SimState() override;
   uint8_t* CurrentUserObject() override;
@@ -45,10 +84,14 @@ class BoundSim : public SimView {
   void UtcDate(int32_t* year, int32_t* month, int32_t* day, int32_t* weekday) override;
   void RegisterSystemCallbacks() override;
   void UnregisterSystemCallbacks() override;
+  bool UserAircraftText(int32_t which, char* buffer, uint32_t size) override;
+  ProfileService* Profiles() override;
+  NetPort* NetModule() override;
 
+  const rgw::fs9::Linkage* ModuleLinkage(uint32_t moduleId) override;
   // Host callback service (kind, function).
-  void RegisterCallback(uint32_t kind, rgw::fs9::SimCallbackFn fn);
-  void UnregisterCallback(uint32_t kind, rgw::fs9::SimCallbackFn fn);
+  void RegisterCallback(uint32_t kind, rgw::fs9::SimCallbackFn fn) override;
+  void UnregisterCallback(uint32_t kind, rgw::fs9::SimCallbackFn fn) override;
   // The simulator folder text, or 0.
   const char* SimFolder();
   // Block memory from the host's allocation service.
@@ -59,6 +102,8 @@ class BoundSim : public SimView {
   ImportedModules m_;
   rgw::fs9::SimCallbackFn objectCallback_;
   rgw::fs9::SimCallbackFn periodicCallback_;
+  HostProfiles profiles_;
+  LinkageNet net_;
 };
 
 // A code slot below a module's Linkage that holds a handler address, hooked only while it

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "geometry/aircraft_record.h"
-#include "geometry/door_geometry.h"
+#include "link/door_geometry.h"
 
 namespace rgw {
 namespace {

@@ -2,7 +2,8 @@
 // Player module). What it is asked is recorded in environment variables of the process, which
 // outlive the module when the core unloads it:
 //   service 0: version; answers RGW_PROBE_VERSION (hex, default 0x2000000), counts PROBE_V
-//   service 1: start; counts PROBE_START, answers 1
+//   service 1: start; counts PROBE_START, answers 1 (and sets flags bit 4, so that it stays
+//              loaded, when RGW_PROBE_STAY is set)
 //   service 2: sets flags bit 4 and answers argument + 1
 //   service 3: clears the flags word (asks to be unloaded) and answers 7
 #include <windows.h>
@@ -27,8 +28,9 @@ uint32_t __stdcall Version(uint32_t, uint32_t*) {
   if (GetEnvironmentVariableA("RGW_PROBE_VERSION", text, sizeof text) == 0) return 0x2000000;
   return static_cast<uint32_t>(std::strtoul(text, nullptr, 16));
 }
-uint32_t __stdcall Start(uint32_t, uint32_t*) {
+uint32_t __stdcall Start(uint32_t, uint32_t* flags) {
   Count("PROBE_START");
+  if (flags && GetEnvironmentVariableA("RGW_PROBE_STAY", nullptr, 0) != 0) *flags |= 0x10;
   return 1;
 }
 uint32_t __stdcall Mark(uint32_t argument, uint32_t* flags) {

@@ -219,9 +219,13 @@ int32_t UserAircraftModule::SetProperty(AircraftObject* object, uint32_t group, 
   property_calls_.push_back({group, id, value});
   host().trace().Add("aircraft", "property group=%u id=%u value=%08X", group, id, value);
   if (group != kPropertyGroupAttitude || id != kPropertyHeading) return 0;
+  // Only the heading: reals a module changed this frame and the simulator has not yet taken
+  // (a carried aircraft's position) still move the aircraft at the next own per-frame call.
   PoseBlock pose = user_pose();
   pose.attitude.heading = value;
-  MoveUserAircraft(pose);
+  std::memcpy(host().state().block() + simstate::kUserPose, &pose, sizeof pose);
+  r->synced[3] = geo::TurnRadians(value);
+  WriteAt(r->data, kHeadingReal, r->synced[3]);
   return 1;
 }
 

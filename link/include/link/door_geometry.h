@@ -1,5 +1,6 @@
-// DoorGeometry: the first 92 bytes of the simulator module's door profile block, as the
-// configuration tool writes them over the data channel for a live preview. Little-endian;
+// DoorGeometry: the first 92 bytes of NeskChor's door profile block, as the configuration
+// tool writes them over the data channel for a live preview. One layout for both sides: the
+// simulator module's block and the desktop geometry library include this header. Little-endian;
 // points are 32-bit reals (x lateral, y longitudinal, z height, angle in degrees).
 #pragma once
 
