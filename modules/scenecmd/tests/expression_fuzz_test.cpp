@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "expression.h"
-#include "fake_core.h"
+#include "scene_sim.h"
 
 namespace chor::test {
 namespace {

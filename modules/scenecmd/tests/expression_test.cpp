@@ -8,7 +8,7 @@
 
 #include "dispatcher.h"
 #include "expression.h"
-#include "fake_core.h"
+#include "scene_sim.h"
 
 namespace chor::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dispatcher.h"
-#include "fake_core.h"
+#include "scene_sim.h"
 #include "later_commands.h"
 #include "sound_menu_commands.h"
 
