@@ -50,9 +50,14 @@ std::string AfterFirstEquals(const std::string& n) {
   return eq == std::string::npos ? std::string() : n.substr(eq + 1);
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+// Every "\\" of the text reduced to one "\".
+std::string SingleBackslashes(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') ++i;
+  }
+  return out;
 }
 
 struct FileCloser {
@@ -130,7 +135,7 @@ bool cScnCfgEntry::AddData(const std::string& line, const ManagerValues& values,
         UpperCase(Pfad.substr(Pfad.size() - kScenery.size())) == kScenery)
       Pfad.erase(Pfad.size() - kScenery.size());
     const std::size_t twin = Pfad.find("\\\\");
-    if (twin != std::string::npos && twin >= 1) ReplaceAll(Pfad, "\\\\", "\\");
+    if (twin != std::string::npos && twin >= 1) Pfad = SingleBackslashes(Pfad);
   } else {
     Other.push_back(line);
   }
