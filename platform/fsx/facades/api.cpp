@@ -114,6 +114,3 @@ extern "C" uint32_t __stdcall Api232(uint32_t a0, uint32_t a1) {
   const uint32_t a[] = {a0, a1};
   return Forward(rgw::fsx::kApi, 232, a, 2);
 }
-extern "C" uint32_t __stdcall Api304(void) {
-  return Forward(rgw::fsx::kApi, 304, nullptr, 0);
-}

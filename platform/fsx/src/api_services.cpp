@@ -1,5 +1,5 @@
 // api.dll of the stand-in FSX: the main window, the settings files, memory and texts, menus,
-// the growable `HostList`, frame callbacks and the simulation-state block (argument words and
+// the growable `HostList` and frame callbacks (argument words and
 // results as fsx_interface.h defines them).
 #include <windows.h>
 
@@ -87,8 +87,6 @@ uint32_t FsxHost::CallApi(int ordinal, const uint32_t* a) {
       }
       return 1;
     }
-    case 304:
-      return reinterpret_cast<uint32_t>(&state_);
   }
   trace_.Add("error", "api call %d unknown", ordinal);
   return 0;

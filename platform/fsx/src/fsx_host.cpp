@@ -70,6 +70,8 @@ FsxHost::FsxHost() { g_current = this; }
 FsxHost::~FsxHost() {
   Stop();
   if (main_window_) DestroyWindow(main_window_);
+  if (!previous_directory_.empty()) SetCurrentDirectoryA(previous_directory_.c_str());
+  for (auto it = libraries_.rbegin(); it != libraries_.rend(); ++it) FreeLibrary(*it);
   if (!temp_folder_.empty()) simcommon::RemoveTree(temp_folder_);
   if (g_current == this) g_current = nullptr;
 }
@@ -94,12 +96,33 @@ bool FsxHost::Prepare() {
   sim_path_ = temp_folder_ + "\\";
   for (const auto& lib : kLibraries) {
     std::string source = simcommon::FindSupportFile(lib[0]);
-    if (source.empty() || !CopyFileA(source.c_str(), (sim_path_ + lib[1]).c_str(), FALSE)) {
+    std::string target = sim_path_ + lib[1];
+    if (source.empty() || !CopyFileA(source.c_str(), target.c_str(), FALSE)) {
       trace_.Add("error", "stand-in library %s not found", lib[0]);
       return false;
     }
+    HMODULE library = LoadLibraryA(target.c_str());
+    if (!library) {
+      trace_.Add("error", "stand-in library %s does not load (%lu)", lib[1], GetLastError());
+      return false;
+    }
+    libraries_.push_back(library);
   }
+  auto data = [](const char* name, int ordinal) {
+    return reinterpret_cast<uint8_t*>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA(name), MAKEINTRESOURCEA(ordinal))));
+  };
+  state_ = reinterpret_cast<SimState*>(data("api.dll", kSimStateOrdinal));
+  uint8_t* g3d = data("g3d.dll", kG3dDrawOrdinal);
+  if (!state_ || !g3d) return false;
+  eye_ = reinterpret_cast<EyeRecord*>(g3d + kEyeRecordOffset);
+  viewer_distance_ = reinterpret_cast<float*>(g3d + kViewerDistanceOffset);
   if (!simcommon::MakeAll(root_path() + "bin")) return false;
+  // FSX runs in its own folder: modules name its libraries as ".\G3D.DLL".
+  char current[MAX_PATH];
+  DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
+  if (n > 0 && n < MAX_PATH) previous_directory_ = current;
+  SetCurrentDirectoryA(sim_path_.c_str());
   return CreateMainWindow();
 }
 

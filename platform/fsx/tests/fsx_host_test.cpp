@@ -148,6 +148,17 @@ TEST_F(FsxHostTest, ListSettingsAndServicesBehaveAsTheCoreExpects) {
   EXPECT_EQ(Export<int(__stdcall*)()>(sim, "TestServices")(), 101);  // reads the live records
 }
 
+TEST_F(FsxHostTest, DataExportsAreTheHostsRecords) {
+  ASSERT_TRUE(sim.Start(TestCore()));
+  auto eye = Export<int(__stdcall*)()>(sim, "TestEye");
+  ASSERT_NE(eye, nullptr);
+  EXPECT_EQ(eye(), 0);
+  sim.eye().latitude = (int64_t{47} << 32) | 0x80000000u;
+  sim.viewer_distance() = 12.7f;
+  sim.state().second_models = 1;
+  EXPECT_EQ(eye(), 147012);
+}
+
 TEST_F(FsxHostTest, SettingsFileIsThePlainProfileFile) {
   ASSERT_TRUE(sim.Start(TestCore()));
   ASSERT_EQ(Export<int(__stdcall*)()>(sim, "TestSettings")(), 0);

@@ -63,7 +63,9 @@ class FsxHost {
 
   static FsxHost* Current();
 
-  // Lays out the FSX folder in a new temporary folder (removed again with the host).
+  // Lays out the FSX folder in a new temporary folder (removed again with the host) and loads
+  // its libraries, so that the core module binds to these and the host reaches their data.
+  // The FSX folder is the current folder until the host goes, as in the simulator.
   bool Prepare();
   // Loads the module (copied to Neskora\bin\<file name>) and calls Init with a start record of
   // this build. False when the module or its exports cannot be had; Init's result is kept.
@@ -93,7 +95,9 @@ class FsxHost {
   std::string root_path() const { return sim_path_ + "Neskora\\"; }
   simcommon::Trace& trace() { return trace_; }
   simcommon::ProfileStore& profiles() { return profiles_; }
-  SimState& state() { return state_; }
+  SimState& state() { return *state_; }  // api.dll's export 304
+  EyeRecord& eye() { return *eye_; }      // inside g3d.dll
+  float& viewer_distance() { return *viewer_distance_; }
   UserAircraftObject& aircraft() { return aircraft_; }
   HWND main_window() const { return main_window_; }
   void set_ground_elevation(double feet) { ground_elevation_ft_ = feet; }
@@ -118,6 +122,7 @@ class FsxHost {
   simcommon::Trace trace_;
   simcommon::ProfileStore profiles_{trace_};
   std::string temp_folder_;
+  std::string previous_directory_;  // the process's current folder before Prepare
   std::string sim_path_;
   HMODULE module_ = nullptr;
   DeinitFn deinit_ = nullptr;
@@ -126,7 +131,10 @@ class FsxHost {
   CoreStartInfo start_info_{};
   HWND main_window_ = nullptr;
   uint32_t tick_ = 0;
-  SimState state_{};
+  SimState* state_ = nullptr;
+  EyeRecord* eye_ = nullptr;
+  float* viewer_distance_ = nullptr;
+  std::vector<HMODULE> libraries_;  // the libraries, loaded from the FSX folder by Prepare
   UserAircraftObject aircraft_{};
   double ground_elevation_ft_ = 0;
   // SimConnect

@@ -25,8 +25,9 @@
 //              element from `start` whose bytes at `key offset` equal the key, or 0.
 //   api 231/232 routine is __stdcall routine(a, b) with a = the tick number, b = the kind.
 //              Result 1 when (un)registered, 0 when not (a routine twice of one kind counts once).
-//   api 304    no argument: the address of the `SimState` block.
-//   g3d 3      (model id, address of a `WorldPosition`): traced; result 1.
+//   api 304    a data export: the `SimState` block itself.
+//   g3d 3      (model id, address of a `WorldPosition`): traced; result 1. Its address is also
+//              where the eye record and viewer distance are found (`kEyeRecordOffset`).
 //   g3d 14     (address of a `WorldPosition`, address of a double): stores the ground
 //              elevation in feet under that position; result 1.
 //   sim1 9     no argument: the address of the `UserAircraftObject`.
@@ -116,14 +117,53 @@ constexpr uint32_t kMenuKindSeparator = 1;
 constexpr uint32_t kFirstMenuItemId = 0x2000;
 constexpr uint32_t kTopMenuId = 0x1008;  // FSX's own menu bar entry that menus hang under
 
-// Simulation-state block of api 304 (512 bytes; only the named fields are kept up).
+// Simulation-state block, api.dll's data export 304 (1024 bytes; only the named fields are
+// kept up). A 64-bit position value is signed fixed point whose upper 32-bit half is the whole
+// part (degrees for latitude and longitude, feet for altitude: defined here).
 struct SimState {
   uint8_t reserved0[272];
   uint8_t paused;  // byte 272: nonzero pauses scripts
-  uint8_t reserved1[239];
+  uint8_t reserved1[71];
+  int64_t aircraft_latitude;   // 344
+  int64_t aircraft_longitude;  // 352
+  int64_t aircraft_altitude;   // 360
+  uint8_t reserved2[10];
+  uint16_t aircraft_heading;   // 378, 65536 = one turn
+  uint8_t reserved3[4];
+  int64_t viewer_latitude;     // 384
+  int64_t viewer_longitude;    // 392
+  int64_t viewer_altitude;     // 400
+  uint8_t reserved4[512];
+  uint16_t second_models;      // 920: nonzero draws display objects' second models
+  uint8_t reserved5[102];
 };
 static_assert(offsetof(SimState, paused) == 272);
-static_assert(sizeof(SimState) == 512);
+static_assert(offsetof(SimState, aircraft_latitude) == 344);
+static_assert(offsetof(SimState, aircraft_longitude) == 352);
+static_assert(offsetof(SimState, aircraft_altitude) == 360);
+static_assert(offsetof(SimState, aircraft_heading) == 378);
+static_assert(offsetof(SimState, viewer_latitude) == 384);
+static_assert(offsetof(SimState, viewer_longitude) == 392);
+static_assert(offsetof(SimState, viewer_altitude) == 400);
+static_assert(offsetof(SimState, second_models) == 920);
+static_assert(sizeof(SimState) == 1024);
+constexpr int kSimStateOrdinal = 304;
+
+// The eye record and viewer distance inside g3d.dll, at fixed distances from its export 3 for
+// build 0xF0C50000: three 64-bit positions (as in `SimState`) and a 32-bit float distance in
+// the units of their upper halves.
+struct EyeRecord {
+  int64_t latitude;
+  int64_t longitude;
+  int64_t altitude;
+};
+static_assert(offsetof(EyeRecord, longitude) == 8);
+static_assert(offsetof(EyeRecord, altitude) == 16);
+static_assert(sizeof(EyeRecord) == 24);
+constexpr uint32_t kEyeRecordOffset = 0xDCF10;
+constexpr uint32_t kViewerDistanceOffset = 0xDCA58;
+constexpr uint32_t kG3dImageSize = kEyeRecordOffset + sizeof(EyeRecord);
+constexpr int kG3dDrawOrdinal = 3;
 
 // A position as g3d takes it (defined here): degrees and feet.
 struct WorldPosition {

@@ -13,6 +13,8 @@
 
 using namespace rgw::fsx;
 
+extern "C" __declspec(dllimport) SimState SimStateBlock;  // api.dll data export 304
+
 namespace {
 
 const CoreStartInfo* g_info = nullptr;
@@ -157,8 +159,7 @@ extern "C" int __stdcall TestServices() {
   Api67(W(folder), sizeof folder);
   size_t n = strlen(folder);
   if (n == 0 || folder[n - 1] != '\\' || strncmp(folder, g_info->RootPath, n) != 0) return 7;
-  auto* state = reinterpret_cast<const SimState*>(Api304());
-  if (!state) return 8;
+  const SimState* state = &SimStateBlock;
   auto* aircraft = reinterpret_cast<const UserAircraftObject*>(Sim1_9());
   if (!aircraft) return 9;
   if (Sched7() != kTickMs) return 10;
@@ -184,4 +185,15 @@ extern "C" int __stdcall TestDispatch() {
   g_dispatched = 0;
   SimConnect_CallDispatch(g_simconnect, &Dispatch, nullptr);
   return static_cast<int>(g_dispatched);
+}
+
+// The eye record and viewer distance at their distances from g3d export 3, read as the FSX
+// core reads them: the latitude's upper half and the distance truncated toward zero.
+extern "C" int __stdcall TestEye() {
+  auto* image = reinterpret_cast<const uint8_t*>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA(".\\G3D.DLL"), MAKEINTRESOURCEA(kG3dDrawOrdinal))));
+  if (!image) return -1;
+  auto* eye = reinterpret_cast<const int32_t*>(image + kEyeRecordOffset);
+  auto* distance = reinterpret_cast<const float*>(image + kViewerDistanceOffset);
+  return eye[1] * 1000 + static_cast<int>(*distance) + SimStateBlock.second_models * 100000;
 }
