@@ -6,9 +6,9 @@
 
 using rgw::fsx::Forward;
 
-extern "C" uint32_t __stdcall G3d3(uint32_t a0, uint32_t a1) {
-  const uint32_t a[] = {a0, a1};
-  return Forward(rgw::fsx::kG3d, 3, a, 2);
+extern "C" uint32_t __stdcall G3d3(uint32_t a0, uint32_t a1, uint32_t a2) {
+  const uint32_t a[] = {a0, a1, a2};
+  return Forward(rgw::fsx::kG3d, 3, a, 3);
 }
 extern "C" uint32_t __stdcall G3d14(uint32_t a0, uint32_t a1) {
   const uint32_t a[] = {a0, a1};

@@ -63,9 +63,22 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window, message, w, l);
 }
 
+uint32_t __stdcall DrawTargetRoutine() {
+  FsxHost* h = FsxHost::Current();
+  return h ? h->draw_target() : 0;
+}
+
+constexpr DrawTargetFn kDrawObjectRoutines[10] = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr,
+                                                   &DrawTargetRoutine};
+
 }  // namespace
 
-FsxHost::FsxHost() { g_current = this; }
+FsxHost::FsxHost() {
+  g_current = this;
+  draw_object_.routines = kDrawObjectRoutines;
+  draw_frame_.object = &draw_object_;
+}
 
 FsxHost::~FsxHost() {
   Stop();
@@ -184,7 +197,9 @@ void FsxHost::RunCallbacks(uint32_t kind) {
   auto it = callbacks_.find(kind);
   if (it == callbacks_.end()) return;
   std::vector<CallbackFn> routines = it->second;  // a routine may (un)register during the call
-  for (CallbackFn routine : routines) routine(tick_, kind);
+  const bool drawn = kind == kDrawnFrame17 || kind == kDrawnFrame13 || kind == kDrawnFrame12;
+  for (CallbackFn routine : routines)
+    routine(tick_, drawn ? reinterpret_cast<uint32_t>(&draw_frame_) : kind);
 }
 
 void FsxHost::Tick() {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kConnectionHandle = 0x5C0001;
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kFeetPerDegreeLatitude = 364566.9;  // 60 nautical miles of 6076.12 ft
 
 template <typename T>
 T* Ptr(uint32_t word) {
@@ -20,6 +19,10 @@ T* Ptr(uint32_t word) {
 }
 
 const char* Text(uint32_t word) { return word ? Ptr<const char>(word) : "(null)"; }
+
+// 64-bit fixed point with the whole part in the upper half.
+double FromFixed(int64_t v) { return static_cast<double>(v) / 4294967296.0; }
+int64_t ToFixed(double v) { return static_cast<int64_t>(std::llround(v * 4294967296.0)); }
 
 }  // namespace
 
@@ -80,11 +83,18 @@ uint32_t FsxHost::CallSimConnect(int ordinal, const uint32_t* a) {
 
 uint32_t FsxHost::CallOther(int library, int ordinal, const uint32_t* a) {
   switch (library * 1000 + ordinal) {
-    case kG3d * 1000 + 3:
+    case kG3d * 1000 + 3: {
       if (!a[1]) return 0;
-      trace_.Add("g3d", "draw model %u at %.6f %.6f %.1f", a[0], Ptr<WorldPosition>(a[1])->latitude,
-                 Ptr<WorldPosition>(a[1])->longitude, Ptr<WorldPosition>(a[1])->altitude_ft);
+      const auto* at = Ptr<WorldPosition>(a[1]);
+      if (a[2] != draw_target()) {
+        trace_.Add("error", "draw of model %08X into %08X, not the frame's target", a[0], a[2]);
+        return 0;
+      }
+      trace_.Add("g3d", "draw model %08X at %ld %ld %ld", a[0],
+                 static_cast<long>(at->latitude >> 32), static_cast<long>(at->longitude >> 32),
+                 static_cast<long>(at->altitude >> 32));
       return 1;
+    }
     case kG3d * 1000 + 14:  // flat ground at the aircraft's ground level
       if (!a[0] || !a[1]) return 0;
       *Ptr<double>(a[1]) = ground_elevation_ft_;
@@ -96,17 +106,20 @@ uint32_t FsxHost::CallOther(int library, int ordinal, const uint32_t* a) {
     case kUtil * 1000 + 72: {
       if (!a[1] || !a[2]) return 0;
       double angle = static_cast<double>(a[0] & 0xFFFF) * 2.0 * kPi / 65536.0;
-      *Ptr<double>(a[1]) = std::sin(angle);
-      *Ptr<double>(a[2]) = std::cos(angle);
+      *Ptr<int32_t>(a[1]) = static_cast<int32_t>(std::lround(std::sin(angle) * 32767.0));
+      *Ptr<int32_t>(a[2]) = static_cast<int32_t>(std::lround(std::cos(angle) * 32767.0));
       return 1;
     }
     case kUtil * 1000 + 77:
     case kUtil * 1000 + 78: {
       if (!a[0] || !a[1] || !a[2]) return 0;
-      double scale = kFeetPerDegreeLatitude * std::cos(*Ptr<double>(a[1]) * kPi / 180.0);
-      if (std::fabs(scale) < 1e-9) return 0;  // at a pole longitude has no east distance
-      double in = *Ptr<double>(a[0]);
-      *Ptr<double>(a[2]) = ordinal == 77 ? in / scale : in * scale;
+      // Metres east for one longitude unit (upper half) at this latitude.
+      const double latitude_deg = FromFixed(*Ptr<int64_t>(a[1])) * 90.0 / kMetresPer90Degrees;
+      const double scale = std::cos(latitude_deg * kPi / 180.0) * kMetresPer90Degrees / 90.0 *
+                           360.0 / 4294967296.0;
+      if (std::fabs(scale) < 1e-15) return 0;  // at a pole longitude has no east distance
+      const double in = FromFixed(*Ptr<int64_t>(a[0]));
+      *Ptr<int64_t>(a[2]) = ToFixed(ordinal == 77 ? in / scale : in * scale);
       return 1;
     }
     case kWindow * 1000 + 28: {

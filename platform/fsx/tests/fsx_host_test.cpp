@@ -142,7 +142,7 @@ TEST_F(FsxHostTest, ListSettingsAndServicesBehaveAsTheCoreExpects) {
   sim.set_ground_elevation(1234.0);
   EXPECT_EQ(Export<int(__stdcall*)()>(sim, "TestServices")(), 0) << sim.trace().Dump();
   EXPECT_TRUE(sim.trace().Has("log", "4 ground 1234"));
-  EXPECT_TRUE(sim.trace().Has("g3d", "draw model 7 at 47.500000 8.500000 1400.0"));
+  EXPECT_TRUE(sim.trace().Has("error", "not the frame's target"));
   sim.state().paused = 1;
   sim.aircraft().on_ground = 1;
   EXPECT_EQ(Export<int(__stdcall*)()>(sim, "TestServices")(), 101);  // reads the live records
@@ -157,6 +157,15 @@ TEST_F(FsxHostTest, DataExportsAreTheHostsRecords) {
   sim.viewer_distance() = 12.7f;
   sim.state().second_models = 1;
   EXPECT_EQ(eye(), 147012);
+}
+
+TEST_F(FsxHostTest, DrawnFramesHandTheDrawTargetToTheModelDraw) {
+  ASSERT_TRUE(sim.Start(TestCore()));
+  ASSERT_EQ(Export<int(__stdcall*)()>(sim, "TestDraw")(), 0);
+  sim.RunTicks(2);
+  EXPECT_EQ(sim.trace().Count("g3d", "draw model 00000051 at 5253000 104420000 457"), 2u)
+      << sim.trace().Dump();
+  EXPECT_FALSE(sim.trace().Has("error"));
 }
 
 TEST_F(FsxHostTest, SettingsFileIsThePlainProfileFile) {

@@ -33,7 +33,7 @@ uint32_t __stdcall Api168(uint32_t);
 uint32_t __stdcall Api171(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
 uint32_t __stdcall Api231(uint32_t, uint32_t);
 uint32_t __stdcall Api232(uint32_t, uint32_t);
-uint32_t __stdcall G3d3(uint32_t, uint32_t);
+uint32_t __stdcall G3d3(uint32_t, uint32_t, uint32_t);
 uint32_t __stdcall G3d14(uint32_t, uint32_t);
 uint32_t __stdcall Sim1_9(void);
 uint32_t __stdcall Sched7(void);

@@ -98,6 +98,8 @@ class FsxHost {
   SimState& state() { return *state_; }  // api.dll's export 304
   EyeRecord& eye() { return *eye_; }      // inside g3d.dll
   float& viewer_distance() { return *viewer_distance_; }
+  // What routine 9 of the frame's draw object returns; g3d 3 draws only into it.
+  uint32_t draw_target() const { return reinterpret_cast<uint32_t>(&draw_target_); }
   UserAircraftObject& aircraft() { return aircraft_; }
   HWND main_window() const { return main_window_; }
   void set_ground_elevation(double feet) { ground_elevation_ft_ = feet; }
@@ -132,6 +134,9 @@ class FsxHost {
   HWND main_window_ = nullptr;
   uint32_t tick_ = 0;
   SimState* state_ = nullptr;
+  DrawObject draw_object_{};
+  DrawFrame draw_frame_{};
+  uint32_t draw_target_ = 0x44524157;  // "DRAW"
   EyeRecord* eye_ = nullptr;
   float* viewer_distance_ = nullptr;
   std::vector<HMODULE> libraries_;  // the libraries, loaded from the FSX folder by Prepare

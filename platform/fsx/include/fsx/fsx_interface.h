@@ -23,20 +23,25 @@
 //              result 1 when removed, 0 when the address is not an element of the list.
 //              171 (list, start index, key, key length, key offset): address of the first
 //              element from `start` whose bytes at `key offset` equal the key, or 0.
-//   api 231/232 routine is __stdcall routine(a, b) with a = the tick number, b = the kind.
+//   api 231/232 routine is __stdcall routine(a, b) with a = the tick number and b = the kind,
+//              except the drawn-frame kinds 17, 13 and 12, whose b is the address of the
+//              frame's `DrawFrame` record.
 //              Result 1 when (un)registered, 0 when not (a routine twice of one kind counts once).
 //   api 304    a data export: the `SimState` block itself.
-//   g3d 3      (model id, address of a `WorldPosition`): traced; result 1. Its address is also
+//   g3d 3      (model, placement address, draw target): the placement starts with a
+//              `WorldPosition`; traced; result 1, 0 when the draw target is not the
+//              frame's. Its address is also
 //              where the eye record and viewer distance are found (`kEyeRecordOffset`).
 //   g3d 14     (address of a `WorldPosition`, address of a double): stores the ground
 //              elevation in feet under that position; result 1.
 //   sim1 9     no argument: the address of the `UserAircraftObject`.
 //   simscheduler 7  no argument: the elapsed time of the last tick in milliseconds (`kTickMs`).
-//   util 72    (16-bit heading, address of sine double, address of cosine double); heading
-//              0x10000 is a full turn.
-//   util 77    (address of east distance in feet, address of latitude in degrees, address of
-//              result double): the longitude difference in degrees; util 78 the inverse
-//              (longitude difference in degrees to east feet).
+//   util 72    (16-bit heading, int32* sine, int32* cosine): signed 16-bit fractions
+//              (value x 32767, rounded); heading 0x10000 is a full turn.
+//   util 77    (int64* east distance, int64* latitude, int64* result): the longitude
+//              difference of that east-west distance at that latitude; util 78 the inverse
+//              (longitude difference to east-west distance). All 64-bit fixed point in the
+//              units of `WorldPosition`; a distance is in latitude units (metres).
 //   window 28  (title text, width, height): an interface window object (nonzero) or 0;
 //              window 29 (object): destroys it; result 1, 0 for an unknown object.
 //   SimConnect_Open (out handle, name, window, user message, event, configuration index):
@@ -118,8 +123,7 @@ constexpr uint32_t kFirstMenuItemId = 0x2000;
 constexpr uint32_t kTopMenuId = 0x1008;  // FSX's own menu bar entry that menus hang under
 
 // Simulation-state block, api.dll's data export 304 (1024 bytes; only the named fields are
-// kept up). A 64-bit position value is signed fixed point whose upper 32-bit half is the whole
-// part (degrees for latitude and longitude, feet for altitude: defined here).
+// kept up). Positions as in `WorldPosition`.
 struct SimState {
   uint8_t reserved0[272];
   uint8_t paused;  // byte 272: nonzero pauses scripts
@@ -149,6 +153,21 @@ static_assert(offsetof(SimState, second_models) == 920);
 static_assert(sizeof(SimState) == 1024);
 constexpr int kSimStateOrdinal = 304;
 
+// The record a drawn-frame callback gets as its second argument: the word at byte 160 is an
+// object whose routine table's routine 9 (__stdcall, no arguments) returns the draw target.
+struct DrawObject;
+using DrawTargetFn = uint32_t(__stdcall*)();
+struct DrawObject {
+  const DrawTargetFn* routines;  // at least 10 entries
+};
+struct DrawFrame {
+  uint8_t reserved[160];
+  DrawObject* object;  // 160
+  uint8_t reserved1[92];
+};
+static_assert(offsetof(DrawFrame, object) == 160);
+static_assert(sizeof(DrawFrame) == 256);
+
 // The eye record and viewer distance inside g3d.dll, at fixed distances from its export 3 for
 // build 0xF0C50000: three 64-bit positions (as in `SimState`) and a 32-bit float distance in
 // the units of their upper halves.
@@ -165,14 +184,18 @@ constexpr uint32_t kViewerDistanceOffset = 0xDCA58;
 constexpr uint32_t kG3dImageSize = kEyeRecordOffset + sizeof(EyeRecord);
 constexpr int kG3dDrawOrdinal = 3;
 
-// A position as g3d takes it (defined here): degrees and feet.
+// A world position: three signed 64-bit fixed-point numbers whose upper halves are the whole
+// part. Units (defined here, those of the simulator's own positions): latitude in metres
+// north of the equator (`kMetresPer90Degrees` to the pole), longitude with 2^32 upper-half
+// units to a full turn, altitude in metres.
 struct WorldPosition {
-  double latitude;
-  double longitude;
-  double altitude_ft;
+  int64_t latitude;
+  int64_t longitude;
+  int64_t altitude;
 };
+constexpr double kMetresPer90Degrees = 10001750.0;
 static_assert(offsetof(WorldPosition, longitude) == 8);
-static_assert(offsetof(WorldPosition, altitude_ft) == 16);
+static_assert(offsetof(WorldPosition, altitude) == 16);
 static_assert(sizeof(WorldPosition) == 24);
 
 // sim1 9's user aircraft object (defined here: the fields the core reads).

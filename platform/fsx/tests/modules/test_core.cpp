@@ -163,19 +163,26 @@ extern "C" int __stdcall TestServices() {
   auto* aircraft = reinterpret_cast<const UserAircraftObject*>(Sim1_9());
   if (!aircraft) return 9;
   if (Sched7() != kTickMs) return 10;
-  double s = 0, c = 0;
+  int32_t s = 0, c = 0;
   Util72(0x4000, W(&s), W(&c));  // a quarter turn: east
-  if (s < 0.999999 || c > 1e-6 || c < -1e-6) return 11;
-  double east = 364566.9 / 2, lat = 60, dlon = 0, back = 0;
-  Util77(W(&east), W(&lat), W(&dlon));  // at 60 degrees a degree of longitude is half as long
-  if (dlon < 0.999999 || dlon > 1.000001) return 12;
-  Util78(W(&dlon), W(&lat), W(&back));
-  if (back < east - 0.001 || back > east + 0.001) return 13;
-  WorldPosition pos{47.5, 8.5, 1400};
+  if (s != 32767 || c != 0) return 11;
+  Util72(0xA000, W(&s), W(&c));  // 225 degrees
+  if (s != -23170 || c != -23170) return 11;
+  // The display objects' longitude scale: one longitude unit at the equator is
+  // 40007000 m / 2^32 east, so the lower half >> 16 is about 610; at 60 degrees half that.
+  int64_t lat = 0, one = int64_t{1} << 32, east = 0, back = 0;
+  Util78(W(&one), W(&lat), W(&east));
+  if ((static_cast<int32_t>(east) >> 16) != 610 || (east >> 32) != 0) return 12;
+  lat = static_cast<int64_t>(kMetresPer90Degrees * 2 / 3) << 32;
+  Util78(W(&one), W(&lat), W(&east));
+  if ((static_cast<int32_t>(east) >> 16) != 305) return 12;
+  Util77(W(&east), W(&lat), W(&back));
+  if (back < one - (one >> 20) || back > one + (one >> 20)) return 13;  // to the rounding
+  WorldPosition pos{int64_t{5281000} << 32, int64_t{101440000} << 32, int64_t{430} << 32};
   double ground = -1;
   if (G3d14(W(&pos), W(&ground)) != 1) return 14;
   g_logf("ground %1!d!\r\n", 4, static_cast<int>(ground));
-  G3d3(7, W(&pos));
+  if (G3d3(7, W(&pos), 0x1234) != 0) return 16;  // not the frame's draw target
   uint32_t window = Window28(W("Ramp"), 200, 100);
   if (!window || Window29(window) != 1 || Window29(window) != 0) return 15;
   return state->paused ? 100 + aircraft->on_ground : 0;
@@ -196,4 +203,24 @@ extern "C" int __stdcall TestEye() {
   auto* eye = reinterpret_cast<const int32_t*>(image + kEyeRecordOffset);
   auto* distance = reinterpret_cast<const float*>(image + kViewerDistanceOffset);
   return eye[1] * 1000 + static_cast<int>(*distance) + SimStateBlock.second_models * 100000;
+}
+
+// Display objects as the FSX core draws them: kind 17 finds the draw target through the
+// frame's object, kind 13 draws into it.
+namespace {
+uint32_t g_target = 0;
+WorldPosition g_place{int64_t{5253000} << 32, int64_t{104420000} << 32, int64_t{457} << 32};
+void __stdcall DrawSetup(uint32_t, uint32_t frame) {
+  auto* f = reinterpret_cast<const DrawFrame*>(frame);
+  g_target = f && f->object && f->object->routines && f->object->routines[9]
+                 ? f->object->routines[9]()
+                 : 0;
+}
+void __stdcall DrawMain(uint32_t, uint32_t) {
+  if (g_target) G3d3(0x51, W(&g_place), g_target);
+}
+}  // namespace
+
+extern "C" int __stdcall TestDraw() {
+  return Api231(kDrawnFrame17, W(&DrawSetup)) && Api231(kDrawnFrame13, W(&DrawMain)) ? 0 : 1;
 }
