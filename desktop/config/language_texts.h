@@ -1,0 +1,28 @@
+// The configuration tool's caption languages: the captions of the language table and the
+// numbered messages of the editor, in English, German, French and Spanish (code page 1252).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rgw::config {
+
+constexpr int LangEnglish = 0;
+constexpr int LangGerman = 1;
+constexpr int LangFrench = 2;
+constexpr int LangSpanish = 3;
+
+struct LanguageCaption {
+  const char* control;  // the control's name
+  int index;            // its index in its control array (0 for single controls)
+  const char* text;
+};
+
+// Every caption of the language (any language other than 1, 2, 3 gives English).
+std::vector<LanguageCaption> Captions(int lang);
+// The numbered messages 1..12 in order (message n at index n - 1).
+std::vector<std::string> ErrorTexts(int lang);
+// The language from the system's English language name ("GERMAN" 1, "FRENCH" 2, "SPANISH" 3).
+int LanguageFromLocaleName(const std::string& englishName);
+
+}  // namespace rgw::config
