@@ -20,13 +20,13 @@
 #include "fs2004/sim_event_module.h"
 #include "fs2004/sim_state_module.h"
 #include "fs2004/user_aircraft_module.h"
-#include "support/stream_assembler.h"
+#include "fs2004/stream_assembler.h"
 
 namespace chor::test {
 namespace {
 
 using namespace rgw::fs9;
-using rgw::fs9::testing::StreamAssembler;
+using rgw::fs9::StreamAssembler;
 
 constexpr uint16_t Tag = 0x1954;
 constexpr double Degree = 4294967296.0 / 360;

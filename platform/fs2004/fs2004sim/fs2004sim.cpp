@@ -1,20 +1,29 @@
 // fs2004sim: the stand-in FS2004 simulator as a program.
 //   fs2004sim --sim DIR [--ticks N | --seconds S] [--tick-ms MS] [--trace FILE]
+//             [--scenario FILE]
 // Loads the modules of DIR\Modules, runs N ticks as fast as it can, or S seconds at the tick
 // rate (real time), or - with neither - until the main window is closed; then shuts down.
+// With a scenario file (fs2004/scenario.h) the user aircraft is put in place and the
+// scenario's scenery stream runs on its tick rhythm. In real time the program waits for the
+// next tick in a message wait, so that the messages sent and posted to its windows (the core
+// window's link traffic, the network module's hand-off) are handled between ticks, as the
+// simulator's own message loop handles them.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "fs2004/scenario.h"
 #include "fs2004/sim_host.h"
 
 namespace {
 
 int Usage() {
   fprintf(stderr,
-          "usage: fs2004sim --sim DIR [--ticks N | --seconds S] [--tick-ms MS] [--trace FILE]\n");
+          "usage: fs2004sim --sim DIR [--ticks N | --seconds S] [--tick-ms MS] [--trace FILE]\n"
+          "                 [--scenario FILE]\n");
   return 2;
 }
 
@@ -29,13 +38,14 @@ bool ParseNumber(const char* text, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string sim, trace_file;
+  std::string sim, trace_file, scenario_file;
   long ticks = -1, seconds = -1, tick_ms = 55;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool has_value = i + 1 < argc;
     if (a == "--sim" && has_value) sim = argv[++i];
     else if (a == "--trace" && has_value) trace_file = argv[++i];
+    else if (a == "--scenario" && has_value) scenario_file = argv[++i];
     else if (a == "--ticks" && has_value) { if (!ParseNumber(argv[++i], ticks)) return Usage(); }
     else if (a == "--seconds" && has_value) { if (!ParseNumber(argv[++i], seconds)) return Usage(); }
     else if (a == "--tick-ms" && has_value) {
@@ -43,6 +53,15 @@ int main(int argc, char** argv) {
     } else return Usage();
   }
   if (sim.empty() || (ticks >= 0 && seconds >= 0)) return Usage();
+
+  rgw::fs9::Scenario scenario;
+  if (!scenario_file.empty()) {
+    std::string error;
+    if (!rgw::fs9::Scenario::Load(scenario_file, scenario, error)) {
+      fprintf(stderr, "fs2004sim: scenario %s: %s\n", scenario_file.c_str(), error.c_str());
+      return 2;
+    }
+  }
 
   rgw::fs9::SimHostOptions options;
   options.sim_folder = sim;
@@ -56,15 +75,28 @@ int main(int argc, char** argv) {
     fprintf(stderr, "fs2004sim: the simulator could not start\n");
     return 1;
   }
+  std::unique_ptr<rgw::fs9::ScenarioRunner> runner;
+  if (!scenario_file.empty()) {
+    runner = std::make_unique<rgw::fs9::ScenarioRunner>(host, std::move(scenario));
+    runner->Begin();
+  }
+  auto tick = [&] {
+    host.Tick();
+    if (runner) runner->AfterTick();
+  };
   if (ticks >= 0) {
-    for (long i = 0; i < ticks && !host.quit_requested(); ++i) host.Tick();
+    for (long i = 0; i < ticks && !host.quit_requested(); ++i) tick();
   } else {
     long total = seconds >= 0 ? seconds * 1000 / tick_ms : -1;
     for (long i = 0; (total < 0 || i < total) && !host.quit_requested(); ++i) {
-      DWORD start = GetTickCount();
-      host.Tick();
-      DWORD spent = GetTickCount() - start;
-      if (spent < static_cast<DWORD>(tick_ms)) Sleep(tick_ms - spent);
+      const DWORD start = GetTickCount();
+      tick();
+      for (;;) {
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= static_cast<DWORD>(tick_ms) || host.quit_requested()) break;
+        MsgWaitForMultipleObjectsEx(0, nullptr, tick_ms - spent, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        host.PumpMessages();
+      }
     }
   }
   host.Shutdown();

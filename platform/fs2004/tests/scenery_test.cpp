@@ -11,7 +11,7 @@
 #include "fs2004/sim_state_module.h"
 #include "modules/scenery_hook_state.h"
 #include "sim_test_support.h"
-#include "support/stream_assembler.h"
+#include "fs2004/stream_assembler.h"
 
 namespace rgw::fs9::testing {
 namespace {

@@ -1,12 +1,12 @@
 // The command-stream assembler of the tests (see stream_assembler.h).
-#include "stream_assembler.h"
+#include "fs2004/stream_assembler.h"
 
 #include <cstring>
 #include <stdexcept>
 
 #include "fs2004/scenery_interface.h"
 
-namespace rgw::fs9::testing {
+namespace rgw::fs9 {
 
 StreamAssembler& StreamAssembler::U8(uint8_t v) {
   bytes_.push_back(v);
@@ -100,4 +100,4 @@ std::vector<uint8_t> StreamAssembler::Build() const {
   return out;
 }
 
-}  // namespace rgw::fs9::testing
+}  // namespace rgw::fs9

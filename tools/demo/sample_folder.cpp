@@ -1,0 +1,113 @@
+// Laying out the sample simulator folder.
+#include "sample_folder.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace rgw::demo {
+namespace {
+
+// The sample aircraft as the product finds it: a folder of the simulator's Aircraft folder.
+constexpr const char* kAircraftRelative = "Aircraft\\RGW Sample 738";
+constexpr const char* kAircraftTitle = "RGW Sample 737-800";
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool MakeFolders(const std::string& path) {
+  for (size_t i = 3; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\') {
+      const std::string part = path.substr(0, i);
+      if (!CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void RemoveFolder(const std::string& path) {
+  if (!Exists(path)) return;
+  std::string from = path;
+  from.push_back('\0');  // the shell wants a double NUL
+  SHFILEOPSTRUCTA op = {};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+  SHFileOperationA(&op);
+}
+
+namespace {
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string SampleSources::BuildDirOfProgram() {
+  char exe[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string dir(exe, n);
+  dir.resize(dir.find_last_of('\\'));  // the program's folder
+  dir.resize(dir.find_last_of('\\'));  // the build folder
+  return dir;
+}
+
+std::string SampleSources::Native(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, int port,
+                        SampleFolder& out, std::vector<std::string>& missing, std::string& error) {
+  const std::string image = sources.buildDir + "\\dist\\Tarvolen\\RGW";
+  struct Copy { std::string from; std::string to; };
+  const std::vector<Copy> copies = {
+      {sources.buildDir + "\\bin\\fs2004_main.dll", "Modules\\Main.DLL"},
+      {image + "\\DLLS\\FS9\\NeskCore2004.DLL", "Modules\\NeskCore2004.DLL"},
+      {image + "\\DLLS\\FS9\\NeskChor.DLL", "Modules\\NeskChor.DLL"},
+      {image + "\\DLLS\\FS9\\NeskNet.DLL", "Neskora\\bin\\NeskNET.DLL"},
+      {sources.testdataDir + "\\geometry\\tool-written\\choreo.cfg",
+       std::string(kAircraftRelative) + "\\choreo.cfg"},
+      {sources.testdataDir + "\\demo\\sample-airport.scn", "Scenery\\RGW Sample\\sample-airport.scn"},
+  };
+  missing.clear();
+  for (const Copy& c : copies)
+    if (!Exists(c.from)) missing.push_back(c.from);
+  if (!missing.empty()) return false;
+
+  RemoveFolder(path);
+  for (const Copy& c : copies) {
+    const std::string to = path + "\\" + c.to;
+    if (!MakeFolders(to.substr(0, to.find_last_of('\\'))) ||
+        !CopyFileA(c.from.c_str(), to.c_str(), FALSE)) {
+      error = "cannot write " + to;
+      return false;
+    }
+  }
+  // The core's settings: the TCP server starts with NeskCore, on loopback.
+  std::ostringstream cfg;
+  cfg << "[Net]\r\nStart=1\r\nIPAddr=127.0.0.1\r\nPort=" << port << "\r\n";
+  if (!WriteText(path + "\\Neskora\\NeskCore.CFG", cfg.str())) {
+    error = "cannot write " + path + "\\Neskora\\NeskCore.CFG";
+    return false;
+  }
+  out.path = path;
+  out.scenario = path + "\\Scenery\\RGW Sample\\sample-airport.scn";
+  out.aircraft = path + "\\" + kAircraftRelative;
+  out.aircraftTitle = kAircraftTitle;
+  out.tracePath = path + "\\fs2004sim-trace.txt";
+  out.port = port;
+  return true;
+}
+
+}  // namespace rgw::demo

@@ -1,0 +1,40 @@
+// The sample simulator folder of the sample session: a stand-in FS2004 folder with our modules
+// where the product installs them (NeskCore and NeskChor in Modules, NeskNET in
+// Neskora\bin), NeskCore.CFG with the TCP server on, the sample aircraft with its choreo.cfg,
+// and the sample airport's scenario file. Every file comes from the build and the fixtures;
+// a file that is missing is named, so that the session can say which piece is not built yet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rgw::demo {
+
+// Where the session takes its files from (Windows paths, no trailing backslash).
+struct SampleSources {
+  std::string buildDir;     // holds the bin and dist\Tarvolen\RGW folders
+  std::string testdataDir;  // the source tree's testdata
+  // The build folder above the running program's folder (build\bin, build\tests).
+  static std::string BuildDirOfProgram();
+  // The path with every '/' turned into '\'.
+  static std::string Native(std::string path);
+};
+
+struct SampleFolder {
+  std::string path;          // the simulator folder
+  std::string scenario;      // the sample airport's scenario file
+  std::string aircraft;      // the sample aircraft's folder
+  std::string aircraftTitle;
+  std::string tracePath;     // where fs2004sim writes its trace
+  int port = 0;              // the TCP server's port in NeskCore.CFG
+};
+
+// Removes a folder and everything in it (nothing when it is not there).
+void RemoveFolder(const std::string& path);
+
+// Lays the folder out afresh (an old one at `path` is emptied first). False with `missing`
+// naming the files that were not found, or `error` saying what could not be written.
+bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, int port,
+                        SampleFolder& out, std::vector<std::string>& missing, std::string& error);
+
+}  // namespace rgw::demo
