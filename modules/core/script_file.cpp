@@ -10,6 +10,7 @@
 
 #include "core_resources.h"
 #include "dialogs.h"
+#include "file_handle.h"
 #include "sim_imports.h"
 
 namespace neskcore {
@@ -17,49 +18,6 @@ namespace {
 
 constexpr size_t kPathSize = 260;
 constexpr int32_t kMinimumHeader = 20;  // signature, type and version
-
-// An open file, closed when it goes.
-class FileHandle {
- public:
-  explicit FileHandle(const char* path)
-      : handle_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~FileHandle() {
-    if (ok()) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE release() {
-    HANDLE h = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return h;
-  }
-  uint64_t size() const {
-    LARGE_INTEGER size;
-    return GetFileSizeEx(handle_, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
-  }
-  // Reads exactly `count` bytes at `offset`.
-  bool ReadAt(uint64_t offset, void* buffer, uint32_t count) {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    if (!SetFilePointerEx(handle_, at, nullptr, FILE_BEGIN)) return false;
-    return ReadAll(buffer, count);
-  }
-  bool ReadAll(void* buffer, uint32_t count) {
-    uint8_t* to = static_cast<uint8_t*>(buffer);
-    while (count > 0) {
-      DWORD got = 0;
-      if (!ReadFile(handle_, to, count, &got, nullptr) || got == 0) return false;
-      to += got;
-      count -= got;
-    }
-    return true;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 // folder + "\" (unless it ends with one) + name; false when it does not fit: a cut path could
 // name another file.

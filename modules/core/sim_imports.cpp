@@ -165,6 +165,16 @@ int64_t EastToLongitude16(int64_t east, const WorldPosition* at) {
   return longitude;
 }
 
+int32_t LongitudeToDistance(int32_t longitudeUnits, const WorldPosition* at) {
+  auto f = Entry<geo::LongitudeToDistanceFn>(kGeoMathModule, geo::kLongitudeToDistance);
+  return f ? f(longitudeUnits, at) : 0;
+}
+
+aircraft::AircraftObject* UserAircraft() {
+  auto f = Entry<useraircraft::UserAircraftFn>(kUserAircraftModule, useraircraft::kUserAircraft);
+  return f ? f() : nullptr;
+}
+
 // Text-window objects: entry k of an object's table is called with the object first; a line
 // is added with option 1.
 namespace {

@@ -79,4 +79,10 @@ void TurnVector(uint32_t heading16, int64_t forward, int64_t right, int64_t* nor
                 int64_t* east);
 int64_t EastToLongitude16(int64_t east, const rgw::fs9::WorldPosition* at);
 
+// Module 0x14: a difference of longitude integer halves at a position -> east metres.
+int32_t LongitudeToDistance(int32_t longitudeUnits, const rgw::fs9::WorldPosition* at);
+
+// Module 0x19: the user aircraft object, or null without a flight.
+rgw::fs9::aircraft::AircraftObject* UserAircraft();
+
 }  // namespace neskcore::sim

@@ -1,28 +1,452 @@
-// Positional sounds. This file owns the sound list, DirectSound and the sound tick.
-// For now it owns only the on/off state that focus changes switch; no sound can be created
-// yet, so every creating service answers 0 and the others answer "sound gone".
+// Positional sounds. This file owns the sound list (one `SoundRecord` per DirectSound buffer),
+// the DirectSound object, the on/off state that focus changes switch, and the sound tick
+// (callback kind 5) that frees finished and far sounds, restarts repeating ones and sets every
+// buffer's volume from the distance between the sound and the viewer.
 #include "sounds.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <dsound.h>
+// The multimedia header names a PlaySound of its own; the service of that name is ours.
+#undef PlaySound
+
+#include <climits>
+#include <cstddef>
+#include <cstring>
+
+#include "motion_object.h"
+#include "sim_imports.h"
+#include "wav_file.h"
+
+using namespace rgw::fs9;
 
 namespace neskcore {
 namespace {
-int soundState = 0;  // 0 off, 1 just switched on, 2 and more running
+
+// Record flags.
+constexpr uint32_t kAtViewer = 1u << 0;
+constexpr uint32_t kAtUserAircraft = 1u << 1;
+constexpr uint32_t kKeepOutOfRange = 1u << 2;
+constexpr uint32_t kRangeSquared = 1u << 3;
+constexpr uint32_t kFollowsObject = 1u << 4;
+constexpr uint32_t kVolumePending = 1u << 30;
+constexpr uint32_t kMovedByService = 1u << 31;
+
+constexpr int32_t kSilent = DSBVOLUME_MIN;  // -10000
+constexpr int32_t kFull = DSBVOLUME_MAX;    // 0
+constexpr int32_t kAlmostSilent = -9998;
+constexpr int32_t kDefaultRange = 62500;
+constexpr int32_t kTickDivider = 3;
+constexpr size_t kPathSize = MAX_PATH;
+constexpr char kSoundFolder[] = "SOUND\\";
+constexpr char kDefaultExtension[] = ".WAV";
+
+#pragma pack(push, 4)
+struct SoundRecord {
+  IDirectSoundBuffer* buffer;  // the handle of the sound, and the key of the record
+  int32_t latitude;            // integer halves of the sound's position
+  int32_t longitude;
+  int32_t altitude;
+  int32_t range;     // squared unless created with flag 8; 0 = no horizontal range
+  int32_t volume;    // extra decibels while the view is inside the aircraft
+  int32_t repeat;    // 0 once, negative loop, positive restart every repeat x 2 sound ticks
+  int32_t countDown;
+  int32_t distance;  // the distance value the volume was last computed for
+  ObjectRecord* object;
+  uint32_t flags;
+};
+#pragma pack(pop)
+static_assert(offsetof(SoundRecord, buffer) == 0);
+static_assert(offsetof(SoundRecord, latitude) == 4);
+static_assert(offsetof(SoundRecord, longitude) == 8);
+static_assert(offsetof(SoundRecord, altitude) == 12);
+static_assert(offsetof(SoundRecord, range) == 16);
+static_assert(offsetof(SoundRecord, volume) == 20);
+static_assert(offsetof(SoundRecord, repeat) == 24);
+static_assert(offsetof(SoundRecord, countDown) == 28);
+static_assert(offsetof(SoundRecord, distance) == 32);
+static_assert(offsetof(SoundRecord, object) == 36);
+static_assert(offsetof(SoundRecord, flags) == 40);
+static_assert(sizeof(SoundRecord) == 44);
+
+// The DirectSound object, released when it goes.
+class DirectSound {
+ public:
+  ~DirectSound() { Release(); }
+  // Created on first use; after a failure never again.
+  IDirectSound* Get() {
+    if (object_ || failed_) return object_;
+    IDirectSound* created = nullptr;
+    if (FAILED(DirectSoundCreate(nullptr, &created, nullptr)) || !created) {
+      failed_ = true;
+      return nullptr;
+    }
+    if (FAILED(created->SetCooperativeLevel(sim::MainWindow(), DSSCL_PRIORITY))) {
+      created->Release();
+      failed_ = true;
+      return nullptr;
+    }
+    object_ = created;
+    return object_;
+  }
+  void Release() {
+    if (object_) object_->Release();
+    object_ = nullptr;
+  }
+
+ private:
+  IDirectSound* object_ = nullptr;
+  bool failed_ = false;
+};
+
+sim::HostList sounds = {0, sizeof(SoundRecord), nullptr};
+DirectSound directSound;
+int32_t insideView = 1;  // 1 while the view is inside the aircraft
+int soundState = 0;      // 0 off, 1 just switched on, 2 and more running
+int divider = 1;
+bool tickRegistered = false;
+
+SoundRecord* Records() { return static_cast<SoundRecord*>(sounds.Data); }
+
+SoundRecord* Find(void* sound) {
+  if (!sound) return nullptr;
+  return static_cast<SoundRecord*>(sim::ListFind(&sounds, &sound, sizeof sound));
 }
 
-void* __stdcall CreateSound(const char*, int32_t, int32_t, uint32_t) { return nullptr; }
-void* __stdcall CreateSoundAt(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
-  return nullptr;
+// Stops and releases the buffer and removes its record; `record` is invalid afterwards.
+void Free(SoundRecord* record) {
+  record->buffer->Stop();
+  record->buffer->Release();
+  sim::ListRemove(&sounds, record);
 }
-int32_t __stdcall DeleteSound(void*) { return 0; }
-int32_t __stdcall PlaySound(void*, int32_t) { return -3; }
-int32_t __stdcall StopSound(void*) { return 0; }
-int32_t __stdcall MoveSoundToEye(void*) { return -3; }
-int32_t __stdcall SetSoundRange(void*, int32_t, int32_t, int32_t) { return -3; }
-int32_t __stdcall AttachSoundToObject(void*, void*) { return -3; }
-int32_t __stdcall PlaySoundFile(const char*) { return 0; }
 
-void SoundsOn() { soundState = 1; }
+int32_t Saturated(int64_t value) {
+  return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+}
+
+int64_t Square(int64_t value) { return value * value; }
+
+template <class T>
+T StateField(uint32_t offset) {
+  T value;
+  std::memcpy(&value, sim::StateBlock() + offset, sizeof value);
+  return value;
+}
+
+int32_t IntegerHalf(uint32_t offset) { return StateField<int32_t>(offset + 4); }
+
+WorldPosition EyePosition() {
+  return {StateField<int64_t>(simstate::kEyeLatitude), StateField<int64_t>(simstate::kEyeLongitude),
+          StateField<int64_t>(simstate::kEyeAltitude)};
+}
+
+// The volume for a distance value, in hundredths of a decibel, within what DirectSound takes.
+int32_t Attenuation(int32_t range, int32_t distance, int32_t volume) {
+  if (range == 0) range = kDefaultRange;
+  if (distance > range) return kSilent;
+  const int64_t level = static_cast<int64_t>(volume) * insideView * 100 -
+                        static_cast<int64_t>(distance) * 10000 / range;
+  return level < kSilent ? kSilent : level > kFull ? kFull : static_cast<int32_t>(level);
+}
+
+void ApplyVolume(SoundRecord& record) {
+  record.buffer->SetVolume(Attenuation(record.range, record.distance, record.volume));
+  record.flags &= ~kVolumePending;
+}
+
+// The sound at the viewer: its position and the distance value that goes with it.
+void PlaceAtViewer(SoundRecord& record) {
+  record.latitude = IntegerHalf(simstate::kEyeLatitude);
+  record.longitude = IntegerHalf(simstate::kEyeLongitude);
+  record.altitude = IntegerHalf(simstate::kEyeAltitude);
+  const int64_t value =
+      record.range == 0
+          ? Square(static_cast<int64_t>(record.altitude) - IntegerHalf(simstate::kUserAltitude))
+          : Square(StateField<int32_t>(simstate::kViewerDistance));
+  record.distance = Saturated(value);
+}
+
+// "SOUND\" + a bare name, ".WAV" after a file name without an extension; false when the path
+// does not fit (a cut path could name another file).
+bool SoundPath(const char* name, char (&path)[kPathSize]) {
+  if (!name || !*name) return false;
+  path[0] = '\0';
+  size_t length = 0;
+  auto append = [&](const char* text) {
+    const size_t n = std::strlen(text);
+    if (length + n >= kPathSize) return false;
+    std::memcpy(path + length, text, n + 1);
+    length += n;
+    return true;
+  };
+  const char* lastSlash = std::strrchr(name, '\\');
+  if (!lastSlash) {
+    const char* folder = sim::SimFolder();
+    if ((folder && !append(folder)) || !append(kSoundFolder)) return false;
+  }
+  if (!append(name)) return false;
+  if (!std::strchr(lastSlash ? lastSlash + 1 : name, '.')) return append(kDefaultExtension);
+  return true;
+}
+
+// A buffer holding the samples of the file, silent or at full volume; null on any failure.
+IDirectSoundBuffer* LoadSoundBuffer(const char* name, int32_t initialVolume) {
+  char path[kPathSize];
+  if (!SoundPath(name, path)) return nullptr;
+  FileHandle file(path);
+  if (!file.ok()) return nullptr;
+  WaveHeader header = {};
+  if (!ReadWaveHeader(file, &header)) return nullptr;
+  IDirectSound* ds = directSound.Get();
+  if (!ds) return nullptr;
+
+  DSBUFFERDESC description = {};
+  description.dwSize = sizeof description;
+  description.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
+  description.dwBufferBytes = header.dataSize;
+  description.lpwfxFormat = &header.format;
+  IDirectSoundBuffer* buffer = nullptr;
+  if (FAILED(ds->CreateSoundBuffer(&description, &buffer, nullptr)) || !buffer) return nullptr;
+
+  void* first = nullptr;
+  void* second = nullptr;
+  DWORD firstBytes = 0;
+  DWORD secondBytes = 0;
+  bool filled = false;
+  if (SUCCEEDED(buffer->Lock(0, header.dataSize, &first, &firstBytes, &second, &secondBytes,
+                             DSBLOCK_ENTIREBUFFER))) {
+    filled = file.ReadAll(first, firstBytes) && (!second || file.ReadAll(second, secondBytes));
+    buffer->Unlock(first, firstBytes, second, secondBytes);
+  }
+  if (!filled || FAILED(buffer->SetVolume(initialVolume))) {
+    buffer->Release();
+    return nullptr;
+  }
+  return buffer;
+}
+
+uint32_t __stdcall SoundTick(uint32_t, uint32_t);
+
+void* MakeSound(const char* name, int32_t latitude, int32_t longitude, int32_t altitude,
+                int32_t range, int32_t volume, uint32_t flags, bool atViewer) {
+  IDirectSoundBuffer* buffer =
+      LoadSoundBuffer(name, (flags & kAtUserAircraft) ? kFull : kSilent);
+  if (!buffer) return nullptr;
+  SoundRecord record = {};
+  record.buffer = buffer;
+  record.latitude = latitude;
+  record.longitude = longitude;
+  record.altitude = altitude;
+  record.range = (flags & kRangeSquared) ? range : Saturated(Square(range));
+  record.volume = volume;
+  record.flags = flags;
+  if (atViewer) {
+    PlaceAtViewer(record);
+    record.flags |= kVolumePending | kMovedByService;
+  } else {
+    // No distance yet: the first sound tick levels the sound even when it is at the viewer.
+    record.distance = INT32_MAX;
+  }
+  if (!sim::ListAppend(&sounds, &record)) {
+    buffer->Release();
+    return nullptr;
+  }
+  if (!tickRegistered) tickRegistered = sim::RegisterCallback(sim::kCallbackFrame, &SoundTick);
+  return buffer;
+}
+
+bool MainWindowInFront() {
+  HWND main = sim::MainWindow();
+  return main && GetForegroundWindow() == main;
+}
+
+bool Playing(IDirectSoundBuffer* buffer) {
+  DWORD status = 0;
+  return SUCCEEDED(buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
+}
+
+// The distance value of a sound that is not at the viewer; false when it left its range.
+bool Distance(const SoundRecord& record, const WorldPosition& eye, int32_t* distance) {
+  const int32_t eyeLatitude = static_cast<int32_t>(eye.latitude >> 32);
+  const int32_t eyeLongitude = static_cast<int32_t>(eye.longitude >> 32);
+  const int32_t eyeAltitude = static_cast<int32_t>(eye.altitude >> 32);
+  int64_t value = Square(static_cast<int64_t>(eyeAltitude) - record.altitude);
+  if (record.range != 0) {
+    const int32_t east = sim::LongitudeToDistance(
+        static_cast<int32_t>(static_cast<uint32_t>(eyeLongitude) -
+                             static_cast<uint32_t>(record.longitude)),
+        &eye);
+    value += Square(east) + Square(static_cast<int64_t>(eyeLatitude) - record.latitude);
+    if (value > record.range && !(record.flags & kKeepOutOfRange)) return false;
+  }
+  *distance = Saturated(value);
+  return true;
+}
+
+void UpdateInsideView() {
+  uint8_t* view = StateField<uint8_t*>(simstate::kViewRecord);
+  if (!view) return;
+  uint16_t number;
+  std::memcpy(&number, view + simstate::kViewRecordViewNumber, sizeof number);
+  insideView = number <= 2 ? 1 : 0;
+}
+
+void UpdateSounds() {
+  UpdateInsideView();
+  const WorldPosition eye = EyePosition();
+  for (uint32_t i = sounds.Count; i-- > 0;) {
+    SoundRecord& record = Records()[i];
+    if (record.repeat == 0) {
+      if (!Playing(record.buffer)) {
+        Free(&record);
+        continue;
+      }
+    } else if (record.repeat > 0 && --record.countDown <= 0) {
+      record.countDown = Saturated(static_cast<int64_t>(record.repeat) * 2);
+      record.buffer->Play(0, 0, 0);
+    }
+    if (record.flags & kMovedByService) {
+      record.flags &= ~kMovedByService;
+      if (record.flags & kVolumePending) ApplyVolume(record);
+      continue;
+    }
+    if (record.flags & kAtUserAircraft) {
+      record.latitude = IntegerHalf(simstate::kUserLatitude);
+      record.longitude = IntegerHalf(simstate::kUserLongitude);
+      record.altitude = IntegerHalf(simstate::kUserAltitude);
+    } else if ((record.flags & kFollowsObject) && record.object) {
+      const WorldPosition& at = record.object->pose.position;
+      record.latitude = static_cast<int32_t>(at.latitude >> 32);
+      record.longitude = static_cast<int32_t>(at.longitude >> 32);
+      record.altitude = static_cast<int32_t>(at.altitude >> 32);
+    }
+    int32_t distance = 0;
+    if (!Distance(record, eye, &distance)) {
+      Free(&record);
+      continue;
+    }
+    if (distance == record.distance) continue;
+    record.distance = distance;
+    ApplyVolume(record);
+  }
+}
+
+uint32_t __stdcall SoundTick(uint32_t, uint32_t) {
+  if (soundState == 0) {
+    if (MainWindowInFront()) SoundsOn();
+    return 0;
+  }
+  if (sounds.Count == 0) return 0;
+  if (--divider > 0) return 0;
+  divider = kTickDivider;
+  if (soundState == 1) {
+    if (!MainWindowInFront()) return 0;
+    for (uint32_t i = sounds.Count; i-- > 0;) {
+      IDirectSoundBuffer* buffer = Records()[i].buffer;
+      LONG volume = 0;
+      buffer->GetVolume(&volume);
+      buffer->SetVolume(volume == kSilent ? kAlmostSilent : kSilent);
+    }
+    soundState = 2;
+    divider = 1;
+    return 0;
+  }
+  UpdateSounds();
+  return 0;
+}
+
+}  // namespace
+
+void* __stdcall CreateSound(const char* name, int32_t range, int32_t volume, uint32_t flags) {
+  return MakeSound(name, 0, 0, 0, range, volume, flags, (flags & kAtViewer) != 0);
+}
+
+void* __stdcall CreateSoundAt(const char* name, int32_t latitude, int32_t longitude,
+                              int32_t altitude, int32_t range, int32_t volume, uint32_t flags) {
+  return MakeSound(name, latitude, longitude, altitude, range, volume, flags, false);
+}
+
+int32_t __stdcall DeleteSound(void* sound) {
+  SoundRecord* record = Find(sound);
+  if (!record) return 0;
+  Free(record);
+  return 1;
+}
+
+int32_t __stdcall PlaySound(void* sound, int32_t repeat) {
+  SoundRecord* record = Find(sound);
+  if (!record) return -3;
+  record->repeat = repeat;
+  record->countDown = Saturated(static_cast<int64_t>(repeat) * 2);
+  return record->buffer->Play(0, 0, repeat < 0 ? DSBPLAY_LOOPING : 0);
+}
+
+int32_t __stdcall StopSound(void* sound) {
+  SoundRecord* record = Find(sound);
+  return record ? record->buffer->Stop() : 0;
+}
+
+int32_t __stdcall MoveSoundToEye(void* sound) {
+  SoundRecord* record = Find(sound);
+  if (!record) return -3;
+  const int32_t before = record->distance;
+  PlaceAtViewer(*record);
+  if (record->distance != before) record->flags |= kVolumePending;
+  record->flags |= kMovedByService;
+  return 0;
+}
+
+int32_t __stdcall SetSoundRange(void* sound, int32_t range, int32_t distance, int32_t volume) {
+  SoundRecord* record = Find(sound);
+  if (!record) return -3;
+  record->buffer->SetVolume(Attenuation(range, distance, volume));
+  record->range = range;
+  record->volume = volume;
+  record->flags |= kMovedByService;
+  if (distance != record->distance) {
+    record->distance = distance;
+    record->flags |= kVolumePending;
+  }
+  return 0;
+}
+
+int32_t __stdcall AttachSoundToObject(void* sound, void* object) {
+  SoundRecord* record = object ? Find(sound) : nullptr;
+  if (!record) return -3;
+  record->object = static_cast<ObjectRecord*>(object);
+  record->flags |= kFollowsObject;
+  return 0;
+}
+
+int32_t __stdcall PlaySoundFile(const char* name) {
+  void* sound = CreateSound(name, 50, 0, kAtUserAircraft);
+  if (!sound) return 0;
+  if (FAILED(PlaySound(sound, 0))) {
+    DeleteSound(sound);
+    return 0;
+  }
+  return 1;
+}
+
+void SoundsOn() {
+  for (uint32_t i = 0; i < sounds.Count; ++i) {
+    Records()[i].flags &= ~kMovedByService;
+    Records()[i].distance = INT32_MAX;
+  }
+  divider = 1;
+  soundState = 1;
+}
+
 void SoundsOff() { soundState = 0; }
 bool SoundsAreOn() { return soundState != 0; }
-void ReleaseSounds() { soundState = 0; }
+
+void ReleaseSounds() {
+  if (tickRegistered) sim::UnregisterCallback(sim::kCallbackFrame, &SoundTick);
+  tickRegistered = false;
+  while (sounds.Count > 0) Free(&Records()[sounds.Count - 1]);
+  sim::ListRelease(&sounds);
+  directSound.Release();
+  soundState = 0;
+}
 
 }  // namespace neskcore

@@ -61,6 +61,8 @@ uint8_t* BlockStore::FindOrCreateBlock(const BlockKey* keyIn, bool instanceMode,
     if (remaining) *remaining = int32_t(block->elementCount - index) * block->elementSize;
     return block->data() + uint32_t(index) * block->elementSize;
   }
+  // A block made in instance mode with a count of 0 has no element 0.
+  if (block->elementCount == 0) return nullptr;
   if (remaining) *remaining = block->elementSize;
   return block->data();
 }

@@ -12,6 +12,10 @@
 #include "fs2004/sim_interface.h"
 #include "system_vars.h"
 
+namespace neskcore {
+struct CoreServiceTable;
+}
+
 namespace chor {
 
 // Size of the simulation state block that variable space 6 addresses.
@@ -38,6 +42,24 @@ constexpr int32_t TimeOfDay = 4450;      // i16, time-of-day code
 class SimView {
  public:
   virtual ~SimView() = default;
+  // For the expression machine: the running scenery object's 24-byte position (0 when
+  // unknown) and the geodesy entries +180 (vector from origin to position, metres), +96
+  // (distance and bearing) and +60 (32.32 east distance at a position to a longitude step).
+  virtual uint8_t* RunningPosition() { return nullptr; }
+  virtual bool VectorBetween(const uint8_t* /*position*/, const uint8_t* /*origin*/,
+                             double* /*vector3*/) {
+    return false;
+  }
+  virtual bool DistanceAndBearing(const uint8_t* /*from*/, const uint8_t* /*to*/,
+                                  double* /*distance*/, double* /*bearing*/) {
+    return false;
+  }
+  virtual bool EastStep(int64_t /*east*/, const uint8_t* /*at*/, int64_t* /*step*/) {
+    return false;
+  }
+  // NeskCore's service table, for the sound and menu-window commands; 0 without NeskCore.
+  virtual const neskcore::CoreServiceTable* Core() { return nullptr; }
+
   // The 8192-byte simulation state, or 0 when unknown.
   virtual uint8_t* SimState() = 0;
   // The simulator's current user object, or 0 when there is none.

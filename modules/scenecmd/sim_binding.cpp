@@ -7,9 +7,11 @@
 
 #include <cstring>
 
+#include "core_services.h"
 #include "fs2004/aircraft_interface.h"
 #include "fs2004/environment_interface.h"
 #include "fs2004/geo_math_interface.h"
+#include "fs2004/scenery_interface.h"
 #include "fs2004/sim_interface.h"
 
 namespace chor {
@@ -63,6 +65,42 @@ uint32_t BoundSim::GeoValue100() {
 int32_t BoundSim::GeoFunction380(int32_t a, int32_t b) {
   if (!m_.geoMath) return 0;
   return LinkageEntry<geo::RandomInRangeFn>(m_.geoMath, geo::kRandomInRange)(a, b);
+}
+
+uint8_t* BoundSim::RunningPosition() {
+  return m_.scenery ? Below(m_.scenery, scenery::kRunningPositionBelow) : nullptr;
+}
+
+bool BoundSim::VectorBetween(const uint8_t* position, const uint8_t* origin, double* vector3) {
+  if (!m_.geoMath) return false;
+  geo::Vector3 v{};
+  LinkageEntry<geo::VectorBetweenFn>(m_.geoMath, geo::kVectorBetween)(
+      reinterpret_cast<const WorldPosition*>(position),
+      reinterpret_cast<const WorldPosition*>(origin), &v);
+  vector3[0] = v.x;
+  vector3[1] = v.y;
+  vector3[2] = v.z;
+  return true;
+}
+
+bool BoundSim::DistanceAndBearing(const uint8_t* from, const uint8_t* to, double* distance,
+                                  double* bearing) {
+  if (!m_.geoMath) return false;
+  LinkageEntry<geo::DistanceAndBearingFn>(m_.geoMath, geo::kDistanceAndBearing)(
+      reinterpret_cast<const WorldPosition*>(from), reinterpret_cast<const WorldPosition*>(to),
+      distance, bearing);
+  return true;
+}
+
+bool BoundSim::EastStep(int64_t east, const uint8_t* at, int64_t* step) {
+  if (!m_.geoMath) return false;
+  LinkageEntry<geo::EastToLongitudeFn>(m_.geoMath, geo::kEastToLongitude32)(
+      east, reinterpret_cast<const WorldPosition*>(at), step);
+  return true;
+}
+
+const neskcore::CoreServiceTable* BoundSim::Core() {
+  return m_.core ? &neskcore::CoreServices(m_.core) : nullptr;
 }
 
 bool BoundSim::UserPosition(uint8_t position[24]) {

@@ -70,6 +70,12 @@ class BoundSim : public SimView {
   uint8_t* SimState() override;
   uint8_t* CurrentUserObject() override;
   int32_t EngineCount() override;
+  uint8_t* RunningPosition() override;
+  bool VectorBetween(const uint8_t* position, const uint8_t* origin, double* vector3) override;
+  bool DistanceAndBearing(const uint8_t* from, const uint8_t* to, double* distance,
+                          double* bearing) override;
+  bool EastStep(int64_t east, const uint8_t* at, int64_t* step) override;
+  const neskcore::CoreServiceTable* Core() override;
   bool EngineFraction(int32_t index, float* fraction) override;
   uint32_t GeoValue100() override;
   int32_t GeoFunction380(int32_t a, int32_t b) override;

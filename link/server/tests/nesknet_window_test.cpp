@@ -318,7 +318,9 @@ TEST(NetLogTest, LogsEveryMessageWithHeadAndByteLines) {
   ASSERT_TRUE(net.Start());
   TcpClient c;
   ASSERT_TRUE(c.Connect(net.port()));
-  const Bytes twenty = MessageBytes(1, 0x33).Fill(16, 0xA5);
+  // A data-channel write of no bytes: 20 bytes whose length the stream framer knows, so that
+  // it stays one message even when TCP delivers it together with the next one.
+  const Bytes twenty = MessageBytes(1, 5).U16(0xA5A5).U16(0).Fill(12, 0xA5);
   ASSERT_EQ(twenty.size(), 20u);
   ASSERT_TRUE(c.Send(Hello(0x0102)));
   ASSERT_TRUE(AwaitMessages(net, {&c}, 1));
@@ -343,7 +345,7 @@ TEST(NetLogTest, LogsEveryMessageWithHeadAndByteLines) {
       std::string("<= ") + peer + "/8 b./2",
       "   02 00 00 00 02 01 00 00",
       std::string("=> ") + peer + "/20 b./2",
-      "   33 00 01 00 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5",
+      "   05 00 01 00 A5 A5 00 00 A5 A5 A5 A5 A5 A5 A5 A5",
       "   A5 A5 A5 A5",
       std::string("=> ") + peer + "/4 b./2",
       "   05 00 00 00",

@@ -277,7 +277,7 @@ TEST_F(ChorScenery, FalseTestsJumpByTheRecordInOneFormAndTheCommandInTheOther) {
 TEST_F(ChorScenery, ByteFormSubCommandsItDoesNotCarryOutAreNotHandled) {
   StartUp();
   sim().RunTicks(1);
-  for (uint16_t sub : {1, 2, 4, 17, 25, 99}) {
+  for (uint16_t sub : {1, 2, 4, 25, 99}) {
     Bytes c;
     c.u8(scenery::kByteExtension).u16(0x1954).u16(sub).pad(24).u8(0);
     const StreamRun run = RunBytes(c);

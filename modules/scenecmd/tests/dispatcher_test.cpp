@@ -154,7 +154,7 @@ TEST(DispatchByteCommand, CarriesOutItsSubCommandsAndMovesPastTheRecord) {
 
 TEST(DispatchByteCommand, ForeignAndUnbuiltSubCommandsAreNotHandled) {
   Fixture f;
-  for (uint16_t sub : {1, 2, 3, 4, 16, 17, 25, 26, 0, 99}) {
+  for (uint16_t sub : {1, 2, 3, 4, 16, 25, 26, 0, 99}) {
     Bytes c;
     ByteCommandOf(c, sub).pad(32);
     uint8_t* next = nullptr;
