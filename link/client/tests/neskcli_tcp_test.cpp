@@ -56,11 +56,12 @@ TEST_F(TcpLink, HandshakeDataAndServerByeThenClose) {
   EXPECT_EQ(peer.Read(), read);  // the tools' 26-byte form, unchanged
   EXPECT_EQ(cli.Send(MessageBytes(1, 5).U16(0).U16(990).U32(0).U32(0).U32(0).Fill(990)), -1);
 
-  // Merged, oversized, look-alike and split messages, as a stream may carry them.
+  // Merged, oversized and split messages, as a stream may carry them. (A message of unknown
+  // layout takes everything buffered with it, so the look-alike notice has a test of its own.)
   const Bytes reply = MessageBytes(1, 9).U32(6).Fill(6, 0x11);
   const Bytes status = MessageBytes(1, 8).U32(-3);
   const Bytes huge = MessageBytes(1, 9).U32(1200).Fill(1200);
-  ASSERT_TRUE(peer.Write(Concat({reply, status, huge, MessageBytes(0, 0xFFFF)})));
+  ASSERT_TRUE(peer.Write(Concat({reply, status, huge})));
   ASSERT_TRUE(peer.Write(Bytes(reply.begin(), reply.begin() + 5)));
   ASSERT_TRUE(PumpUntil([] { return Recorder::Count() == 3; }));
   ASSERT_TRUE(peer.Write(Bytes(reply.begin() + 5, reply.end())));
@@ -93,6 +94,18 @@ TEST_F(TcpLink, HandshakeDataAndServerByeThenClose) {
   EXPECT_EQ(events[0].thread, GetCurrentThreadId());
   EXPECT_EQ(FindClientWindow(), nullptr);
   EXPECT_EQ(cli.Send(read), -3);
+}
+
+TEST_F(TcpLink, MessageThatLooksLikeANoticeNeverReachesTheCallback) {
+  TcpPeer peer;
+  Handshake(cli, peer);
+  Recorder::Clear();
+  ASSERT_TRUE(peer.Write(MessageBytes(0, 0xFFFF)));
+  peer.Close();
+  ASSERT_TRUE(PumpUntil([] { return Recorder::Count() >= 1; }));
+  PumpPending();
+  EXPECT_EQ(Recorder::Count(), 1u);
+  EXPECT_EQ(Recorder::CountOf(0, 0), 1u);  // only the closed notice
 }
 
 TEST_F(TcpLink, CloseWithoutByeGivesOneClosedNotice) {

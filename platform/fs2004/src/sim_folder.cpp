@@ -1,6 +1,8 @@
 // Simulator folders for tests and the sample session (see sim_folder.h).
 #include "fs2004/sim_folder.h"
 
+#include "simcommon/folder_files.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -10,64 +12,19 @@ namespace rgw::fs9 {
 namespace {
 
 constexpr const char* kMainLibraryImage = "fs2004_main.dll";
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-bool MakeAll(const std::string& folder) {
-  if (folder.empty()) return true;
-  DWORD a = GetFileAttributesA(folder.c_str());
-  if (a != INVALID_FILE_ATTRIBUTES) return (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  size_t slash = folder.find_last_of("\\/");
-  if (slash != std::string::npos && slash > 2 && !MakeAll(folder.substr(0, slash))) return false;
-  return CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA fd;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &fd);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string full = folder + "\\" + name;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(full);
-      } else {
-        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(full.c_str());
-      }
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
+using simcommon::FolderOf;
+using simcommon::MakeAll;
+using simcommon::RemoveTree;
 
 }  // namespace
 
 std::string SimFolder::FindSupportFile(const std::string& name) {
-  char exe[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return "";
-  std::string dir = FolderOf(exe);
-  for (const std::string& candidate : {dir + "\\" + name, dir + "\\..\\bin\\" + name}) {
-    if (GetFileAttributesA(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) return candidate;
-  }
-  return "";
+  return simcommon::FindSupportFile(name);
 }
 
 SimFolder SimFolder::CreateTemp() {
-  static std::atomic<unsigned> counter{0};
-  char temp[MAX_PATH];
-  DWORD n = GetTempPathA(MAX_PATH, temp);
-  if (n == 0 || n >= MAX_PATH) return SimFolder("", false);
-  char name[64];
-  snprintf(name, sizeof name, "rgwsim-%lu-%u-%lu", GetCurrentProcessId(), counter++,
-           GetTickCount());
-  std::string path = std::string(temp) + name;
-  if (!MakeAll(path)) return SimFolder("", false);
+  std::string path = simcommon::MakeTempFolder("rgwsim");
+  if (path.empty()) return SimFolder("", false);
   SimFolder folder(path, true);
   SimFolder prepared = Prepare(path);
   if (!prepared.ok()) return SimFolder("", false);  // `folder` removes the attempt

@@ -5,6 +5,7 @@
 // runs.
 #pragma once
 
+#include "fs2004/trace.h"
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -13,7 +14,6 @@
 
 namespace rgw::fs9 {
 
-class Trace;
 
 class CallbackRegistry {
  public:

@@ -5,6 +5,7 @@
 // and unloaded again; the others load on.
 #pragma once
 
+#include "fs2004/trace.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -17,7 +18,6 @@
 
 namespace rgw::fs9 {
 
-class Trace;
 
 struct LoadedModule {
   std::string path;  // the file as it was loaded

@@ -1,14 +1,14 @@
 // Profile files of the settings service (see profile_store.h).
-#include "fs2004/profile_store.h"
+#include "simcommon/profile_store.h"
 
 #include <windows.h>
 
 #include <charconv>
 #include <cstdio>
 
-#include "fs2004/trace.h"
+#include "simcommon/trace.h"
 
-namespace rgw::fs9 {
+namespace rgw::simcommon {
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -221,4 +221,4 @@ std::string ProfileStore::FormatDouble(double value) {
   return ec == std::errc() ? std::string(buffer, p) : "0";
 }
 
-}  // namespace rgw::fs9
+}  // namespace rgw::simcommon

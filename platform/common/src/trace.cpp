@@ -1,9 +1,9 @@
 // The trace of the stand-in simulator (see trace.h).
-#include "fs2004/trace.h"
+#include "simcommon/trace.h"
 
 #include <cstdarg>
 
-namespace rgw::fs9 {
+namespace rgw::simcommon {
 
 Trace::~Trace() {
   if (file_) fclose(file_);
@@ -67,4 +67,4 @@ bool Trace::OpenFile(const std::string& path) {
   return file_ != nullptr;
 }
 
-}  // namespace rgw::fs9
+}  // namespace rgw::simcommon
