@@ -8,9 +8,10 @@
 
 namespace rgw::forms::driver {
 
-UiThread::UiThread() {
+UiThread::UiThread(const std::function<void()>& setUp) {
   std::promise<void> ready;
-  thread_ = std::thread([this, &ready] {
+  thread_ = std::thread([this, &ready, &setUp] {
+    if (setUp) setUp();
     window_ = ThreadWindow();
     threadId_ = GetCurrentThreadId();
     ready.set_value();

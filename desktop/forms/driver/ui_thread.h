@@ -12,7 +12,9 @@ namespace rgw::forms::driver {
 
 class UiThread {
  public:
-  UiThread();
+  // setUp runs first on the new thread, before it makes any window (e.g. to move the thread
+  // to a private desktop).
+  explicit UiThread(const std::function<void()>& setUp = {});
   ~UiThread();  // ends the loop; destroy the thread's forms through Invoke before
   UiThread(const UiThread&) = delete;
   UiThread& operator=(const UiThread&) = delete;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "block_layouts.h"
@@ -70,6 +72,12 @@ Bytes RemoteMenuImage() {
   return b;
 }
 
+// A block image written by the test.
+Bytes FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 SimDataChannel::SimDataChannel(const SimScript& script) : script_(script) {
@@ -86,7 +94,9 @@ SimDataChannel::SimDataChannel(const SimScript& script) : script_(script) {
   for (int w = 0; w < SoundWordCount; ++w) PutWord(settings, SoundsOffset + 2 * w, sounds[w]);
   blocks_[{ServiceSettingsKey.key0, ServiceSettingsKey.key1}] = {ServiceSettingsSize, 1, settings};
   blocks_[{ServiceCommandKey.key0, ServiceCommandKey.key1}] = {16, 1, Bytes(16, 0)};
-  blocks_[{RemoteMenuKey.key0, RemoteMenuKey.key1}] = {600, 1, RemoteMenuImage()};
+  Bytes menu = script.menuFile.empty() ? RemoteMenuImage() : FileBytes(script.menuFile);
+  if (menu.size() < 600) menu.resize(600, 0);
+  blocks_[{RemoteMenuKey.key0, RemoteMenuKey.key1}] = {static_cast<uint16_t>(menu.size()), 1, menu};
 }
 
 uint8_t* SimDataChannel::Element(int32_t key0, int32_t key1, int32_t index, size_t* size) {

@@ -22,6 +22,7 @@ bool ParseScript(const std::vector<std::string>& words, SimScript& s) {
     else if (w == "--fs-version") { if (!value(v)) return false; s.fsVersion = static_cast<uint16_t>(std::strtoul(v.c_str(), nullptr, 0)); }
     else if (w == "--no-scenery-blocks") s.sceneryBlocks = false;
     else if (w == "--zero-timers") s.zeroTimers = true;
+    else if (w == "--menu-file") { if (!value(s.menuFile)) return false; }
     else if (w == "--answer-save") s.answerSave = true;
     else if (w == "--silent") { if (!value(v)) return false; s.silentKinds.insert(static_cast<uint16_t>(std::strtoul(v.c_str(), nullptr, 0))); }
     else if (w == "--refuse") { if (!value(v)) return false; s.refusedKinds.insert(static_cast<uint16_t>(std::strtoul(v.c_str(), nullptr, 0))); }

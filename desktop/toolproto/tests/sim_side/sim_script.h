@@ -27,6 +27,7 @@ struct SimScript {
   uint16_t fsVersion = 0x901;
   bool sceneryBlocks = true;  // ServiceSettings, ServiceCommand, RemoteMenu exist
   bool zeroTimers = false;
+  std::string menuFile;     // when given: the RemoteMenu block's bytes (its size at least 600)
   bool answerSave = false;  // replace the save word -200 once it is written
   std::set<uint16_t> silentKinds;  // channel-1 request kinds left unanswered
   std::set<uint16_t> refusedKinds; // channel-1 request kinds answered with status -1, not done
