@@ -170,6 +170,7 @@ void Form::Fire(Event event, const std::string& name, int index) {
   auto it = handlers_.find({event, name});
   if (it == handlers_.end() || !it->second) return;
   Handler h = it->second;  // the handler may replace itself
+  HandlerScope scope;
   try {
     h(index);
   } catch (...) {
@@ -178,6 +179,7 @@ void Form::Fire(Event event, const std::string& name, int index) {
 }
 
 int Form::FireKeyDown(const Control* control, int keyCode, int shift) {
+  HandlerScope scope;
   try {
     if (options_.keyPreview || !control) {
       auto it = keyDown_.find("");
@@ -200,6 +202,7 @@ int Form::FireKeyDown(const Control* control, int keyCode, int shift) {
 }
 
 int Form::FireKeyPress(const Control* control, int keyAscii) {
+  HandlerScope scope;
   try {
     if (options_.keyPreview || !control) {
       auto it = keyPress_.find("");
@@ -273,6 +276,7 @@ void Form::ShowModal(Form* owner) {
   std::vector<Form*> disabled = DisableOtherForms(this);
   modal_ = true;
   Show(owner);
+  ModalScope modalLoop;
   MSG msg;
   while (Loaded() && Visible()) {
     BOOL r = GetMessageW(&msg, nullptr, 0, 0);

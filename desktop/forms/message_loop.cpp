@@ -19,13 +19,18 @@ std::vector<Form*>& Forms() {
 
 thread_local HWND t_threadWindow = nullptr;
 thread_local WPARAM t_lastSync = 0;
+// A program handler may wait for a reply and pump messages meanwhile; a sync marker taken off
+// the queue there is answered only when the outermost handler has returned.
+thread_local int t_handlerDepth = 0;
+thread_local WPARAM t_pendingSync = 0;
 
 LRESULT CALLBACK ThreadWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   static const UINT sync = tags::Message(tags::kMsgSync);
   static const UINT query = tags::Message(tags::kMsgSyncQuery);
   static const UINT invoke = tags::Message(tags::kMsgInvoke);
   if (msg == sync) {
-    t_lastSync = wp;
+    if (t_handlerDepth > 0) t_pendingSync = wp;
+    else t_lastSync = wp;
     return 0;
   }
   if (msg == query) return static_cast<LRESULT>(t_lastSync);
@@ -43,6 +48,25 @@ LRESULT CALLBACK ThreadWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+HandlerScope::HandlerScope() { ++t_handlerDepth; }
+
+HandlerScope::~HandlerScope() {
+  if (--t_handlerDepth == 0 && t_pendingSync != 0) {
+    t_lastSync = t_pendingSync;
+    t_pendingSync = 0;
+  }
+}
+
+ModalScope::ModalScope() : savedDepth_(t_handlerDepth) {
+  t_handlerDepth = 0;
+  if (t_pendingSync != 0) {  // the dialog's loop is the one the user now works in
+    t_lastSync = t_pendingSync;
+    t_pendingSync = 0;
+  }
+}
+
+ModalScope::~ModalScope() { t_handlerDepth = savedDepth_; }
 
 HWND ThreadWindow() {
   if (t_threadWindow) return t_threadWindow;

@@ -18,6 +18,29 @@ void DoEvents();
 // Dispatches one message, with Tab/arrow navigation inside the layer's forms.
 void ProcessMessage(MSG& msg);
 
+// Held while a program handler runs: a sync marker handled meanwhile (by a loop that waits
+// inside the handler) is answered once the outermost handler has returned.
+class HandlerScope {
+ public:
+  HandlerScope();
+  ~HandlerScope();
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+};
+
+// Held while a modal loop runs inside a handler: that loop is where the user works now, so
+// sync markers are answered there.
+class ModalScope {
+ public:
+  ModalScope();
+  ~ModalScope();
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  int savedDepth_;
+};
+
 // The calling thread's message-only window, made on first use.
 HWND ThreadWindow();
 

@@ -379,6 +379,31 @@ TEST_F(FormsTest, DoEventsHandlesPendingMessages) {
   EXPECT_EQ(seen, Log{"Click btnLang(3)"});
 }
 
+TEST_F(FormsTest, DriverWaitsForAHandlerThatPumpsMessagesWhileItWaits) {
+  // As a tool waiting for a reply: the handler handles messages (the driver's sync marker
+  // among them) before it sets its result.
+  ui.Invoke([&] {
+    demo->main.On(Event::Click, "btnAsk", [&](int) {
+      const DWORD start = GetTickCount();
+      while (GetTickCount() - start < 300) {
+        DoEvents();
+        Sleep(5);
+      }
+      C("lbSound", 0).SetCaption("answered");
+    });
+  });
+  ASSERT_TRUE(drv.Click(Ctl("btnAsk")));
+  EXPECT_EQ(drv.Caption(Ctl("lbSound", 0)), "answered");
+  // A modal loop inside a handler is answered at once: the dialog is driven meanwhile.
+  ASSERT_TRUE(drv.Click(Ctl("btnModal")));
+  HWND dialog = drv.FindForm("frmAsk");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(drv.Shown(dialog));
+  ASSERT_TRUE(drv.ClickListRow(drv.FindControl(dialog, "lbVariation"), 0));
+  ASSERT_TRUE(drv.Click(drv.FindControl(dialog, "btnVarOK")));
+  EXPECT_FALSE(drv.Shown(dialog));
+}
+
 TEST_F(FormsTest, HiddenAndDisabledControlsTakeNoClicks) {
   ui.Invoke([&] {
     C("btnPara", 0).SetVisible(false);
