@@ -42,7 +42,9 @@
 //              difference of that east-west distance at that latitude; util 78 the inverse
 //              (longitude difference to east-west distance). All 64-bit fixed point in the
 //              units of `WorldPosition`; a distance is in latitude units (metres).
-//   window 28  (title text, width, height): an interface window object (nonzero) or 0;
+//   window 28  (name text, address of the 18 window parameter words, 0): an interface window
+//              object (the text-window object of simcommon/text_window_object.h, whose entry
+//              table shows, hides, clears and fills it), 0 for a null name or parameters;
 //              window 29 (object): destroys it; result 1, 0 for an unknown object.
 //   SimConnect_Open (out handle, name, window, user message, event, configuration index):
 //              result 0 (S_OK) or E_FAIL when the test set `FsxHost::FailNextOpen`.
