@@ -42,13 +42,6 @@ int32_t __stdcall OffsetFromUser(uint32_t, uint32_t, uint32_t, uint32_t, uint32_
 int32_t __stdcall SetInterfaceTextsEx(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
 int32_t __stdcall AddInterfaceLineEx(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
 
-// fsxscripts:
-int32_t LoadLinkFiles() { return 0; }
-void UnloadLinkFiles() {}
-void StopScriptRunner() {}
-int32_t __stdcall RunScriptNow(uint32_t) { return 0; }
-int32_t __stdcall StartScript(uint32_t) { return 0; }
-int32_t __stdcall StopScript(uint32_t) { return 0; }
 
 // fsxsound:
 void SoundReset() {}
