@@ -1,9 +1,7 @@
-// The FSX core's script threads and runner. Threads live in a host list in start order;
-// starting and stopping never touch that list but queue a pending operation, which the runner
-// applies first at its next call, so that scripts may start and stop threads (themselves
-// included) while the runner walks the list. The runner is registered as the host's frequent
-// callback from the first queued start until no thread is left; a removal queued while it is
-// not registered waits for the next start.
+// The FSX core's script threads and runner, on the thread lists both cores share (threads in
+// a host list in start order, starts and stops queued for the runner's next call). The runner
+// is registered as the host's frequent callback from the first queued start until no thread
+// is left; a removal queued while it is not registered waits for the next start.
 //
 // Timing: a waiting thread has the host scheduler's elapsed time taken off and does not run in
 // the same call, even when its wait reaches 0 there; it runs at the next call.
@@ -11,6 +9,7 @@
 
 #include "core_state.h"
 #include "script_interpreter.h"
+#include "script_threads.h"
 #include "sim_bindings.h"
 
 namespace nscx {
@@ -28,23 +27,30 @@ static_assert(offsetof(PendingScriptOp, ip) == 4);
 static_assert(offsetof(PendingScriptOp, add) == 8);
 static_assert(sizeof(PendingScriptOp) == 12);
 
+// The host's lists and this core's records, for the shared thread lists.
+struct FsxThreads {
+  using List = HostList;
+  using Thread = ScriptThread;
+  using Pending = PendingScriptOp;
+  static void* Append(List& list, const void* element) { return sim::ListAppend(&list, element); }
+  static void Remove(List& list, void* element) { sim::ListRemove(&list, element); }
+  static void* Find(List& list, const void* key) {
+    return sim::ListFind(&list, 0, &key, sizeof key, offsetof(ScriptThread, start));
+  }
+  static uint32_t Count(const List& list) { return list.count; }
+  static void* Data(const List& list) { return list.data; }
+  static Thread MakeThread(const Pending& op) { return {op.ip, op.ip, 0}; }
+  static Pending Removal(const void* key) { return {static_cast<const uint8_t*>(key), nullptr, 0}; }
+  static bool IsAdd(const Pending& op) { return op.add != 0; }
+};
+
 HostList threads = {0, 0, 4, sizeof(ScriptThread), 0, 0, nullptr};
 HostList pending = {0, 0, 4, sizeof(PendingScriptOp), 0, 0, nullptr};
+neskcore::ScriptThreadLists<FsxThreads> lists(threads, pending);
 bool runnerRegistered = false;
 int nestedRuns = 0;
 
 const uint8_t* Code(uint32_t address) { return reinterpret_cast<const uint8_t*>(address); }
-
-ScriptThread* FindThread(const void* key) {
-  if (threads.count == 0) return nullptr;
-  return static_cast<ScriptThread*>(
-      sim::ListFind(&threads, 0, &key, sizeof key, offsetof(ScriptThread, start)));
-}
-
-bool Queue(const uint8_t* start, const uint8_t* ip, uint32_t add) {
-  const PendingScriptOp op = {start, ip, add};
-  return sim::ListAppend(&pending, &op) != nullptr;
-}
 
 void __stdcall ScriptRunner(uint32_t, uint32_t);
 
@@ -53,37 +59,15 @@ void UnregisterRunner() {
   runnerRegistered = false;
 }
 
-void ApplyPending() {
-  while (pending.count > 0) {
-    const PendingScriptOp op = *reinterpret_cast<PendingScriptOp*>(pending.data);
-    sim::ListRemove(&pending, pending.data);
-    if (op.add) {
-      // A script runs at most once at a time; an add without room is dropped.
-      if (!FindThread(op.start)) {
-        const ScriptThread thread = {op.ip, op.ip, 0};
-        sim::ListAppend(&threads, &thread);
-      }
-    } else if (ScriptThread* thread = FindThread(op.start)) {
-      sim::ListRemove(&threads, thread);
-    }
-  }
-}
-
 void __stdcall ScriptRunner(uint32_t, uint32_t) {
-  ApplyPending();
+  lists.ApplyPending();
   const rgw::fsx::SimState* state = sim::State();
   if (state && state->paused != 0) return;
-
-  // Scripts only queue changes, so the list keeps its place and length during the walk.
-  const uint32_t count = threads.count;
-  for (uint32_t i = 0; i < count; ++i) {
-    ScriptThread* thread = reinterpret_cast<ScriptThread*>(threads.data) + i;
-    if (thread->wait > 0) {
-      thread->wait -= static_cast<int32_t>(sim::Sched7());
-    } else if (ScriptInterpreter(thread, neskcore::kNormalMode) == neskcore::kScriptEnded) {
-      StopScript(sim::Word(thread->start));
-    }
-  }
+  // The scheduler's elapsed time is asked for once per waiting thread.
+  lists.Walk([] { return static_cast<int32_t>(sim::Sched7()); },
+             [](ScriptThread* thread) {
+               return ScriptInterpreter(thread, neskcore::kNormalMode) == neskcore::kScriptEnded;
+             });
   if (threads.count == 0) UnregisterRunner();
 }
 
@@ -99,15 +83,14 @@ int32_t __stdcall RunScriptNow(uint32_t script) {
 }
 
 int32_t __stdcall StartScript(uint32_t script) {
-  if (!Queue(Code(script), Code(script), 1)) return 0;
+  if (!lists.Queue({Code(script), Code(script), 1})) return 0;
   if (!runnerRegistered)
     runnerRegistered = sim::RegisterCallback(rgw::fsx::kFrequent, &ScriptRunner);
   return 1;
 }
 
 int32_t __stdcall StopScript(uint32_t key) {
-  if (ScriptThread* thread = FindThread(Code(key))) thread->wait = neskcore::kWaitForever;
-  Queue(Code(key), nullptr, 0);
+  lists.Stop(Code(key));
   return 1;
 }
 
