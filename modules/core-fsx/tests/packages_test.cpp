@@ -20,23 +20,41 @@ std::vector<std::string> ProbeLines(const NscxSim& sim) {
   return lines;
 }
 
-// A package body whose start script calls function 0 of its module slot with the text `tag`,
-// and writes the result into "$state.CFG"; the exit script calls the function with no
-// argument. The slot's path is "$nscx_link_probe.dll" with flags 1.
+// A package body whose start script reads Seed from "$state.CFG", calls function 0 of its
+// module slot with the text `tag` and writes the result and the seed back; the exit script
+// calls the function with no argument, unloads the slot (op 18) and writes whether it still
+// holds the module. The slot's path is "$nscx_link_probe.dll" with flags 1.
 struct ProbePackage {
   explicit ProbePackage(const std::string& tag) {
     // Body offset 0 names nothing: the scripts and tables start behind a word of data.
     a.Int("unused", 0)
         .Int("folder", 0)
         .Label("start")
+        .Op(kOpReadSetting, {Rel("seed"), Rel("section"), Rel("seedkey"), Rel("file"),
+                             Rel("folder")})
         .Op(kOpCallModule, {Rel("slots"), Imm(0), Rel("tag"), Rel("result"), Rel("folder")})
         .Op(kOpWriteSetting, {Rel("result"), Rel("section"), Rel("key"), Rel("file"),
+                              Rel("folder")})
+        .Op(kOpWriteSetting, {Rel("seed"), Rel("section"), Rel("copykey"), Rel("file"),
                               Rel("folder")})
         .Op(kOpEnd)
         .Label("exit")
         .Op(kOpCallModule, {Rel("slots"), Imm(0), Imm(0), Rel("result"), Rel("folder")})
+        .Op(kOpUnloadSlot, {Rel("slots"), Rel("held")})
+        .Op(kOpSetVar, {Rel("result"), Imm(0)})
+        // op 18 writes the low byte only: 0x0900 is "no longer held"
+        .Op(kOpJumpIfVarIn, {Rel("write"), Rel("held"), Imm(0x0900), Imm(0x0900)})
+        .Op(kOpSetVar, {Rel("result"), Imm(1)})
+        .Label("write")
+        .Op(kOpWriteSetting, {Rel("result"), Rel("section"), Rel("heldkey"), Rel("file"),
+                              Rel("folder")})
         .Op(kOpEnd)
         .Int("result", 0)
+        .Int("seed", -1)
+        .Int("held", 0x0909)
+        .String("seedkey", "Seed")
+        .String("copykey", "Copy")
+        .String("heldkey", "Held")
         .String("tag", tag)
         .String("section", "Package")
         .String("key", "Result")
@@ -63,6 +81,8 @@ TEST(Packages, ActivationRunsTheStartScriptWithThePackagesFolderAsRoot) {
   ProbePackage package("stairs");
   ASSERT_TRUE(WriteBytes(folder + "stairs.ksv", package.File()));
   ASSERT_TRUE(WriteLinkFile(sim, "stairs.k_ap", "pkgs\\stairs\\stairs.ksv"));
+  const std::string state = folder + "state.CFG";
+  ASSERT_TRUE(WriteBytes(state, "[Package]\r\nSeed=5\r\n"));
 
   ASSERT_TRUE(sim.Start());
   sim.host().RunTicks(1);
@@ -71,13 +91,15 @@ TEST(Packages, ActivationRunsTheStartScriptWithThePackagesFolderAsRoot) {
                                             "linkprobe call stairs flags 1"};
   EXPECT_EQ(ProbeLines(sim), started);
   // Function 0 returned 7 + flags 1; the script wrote it into the package folder's file.
-  EXPECT_EQ(GetPrivateProfileIntA("Package", "Result", -1, (folder + "state.CFG").c_str()), 8);
+  EXPECT_EQ(GetPrivateProfileIntA("Package", "Result", -1, state.c_str()), 8);
+  EXPECT_EQ(GetPrivateProfileIntA("Package", "Copy", -1, state.c_str()), 5);
 
   sim.ClearRecord();
   sim.Stop();
   const std::vector<std::string> stopped = {"linkprobe call (none) flags 1",
                                             "linkprobe deinit Link Probe"};
-  EXPECT_EQ(ProbeLines(sim), stopped);
+  EXPECT_EQ(ProbeLines(sim), stopped);  // unloaded once, by the script
+  EXPECT_EQ(GetPrivateProfileIntA("Package", "Held", -1, state.c_str()), 0);
 }
 
 TEST(Packages, PackagesThatMustNotRunTheirScripts) {
