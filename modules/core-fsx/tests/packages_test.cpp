@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
+#include <random>
+
 #include "script_fixture.h"
 
 namespace nscxtest {
@@ -137,6 +140,43 @@ TEST(Packages, PackagesThatMustNotRunTheirScripts) {
   const std::vector<std::string> stopped = {"linkprobe call (none) flags 1",
                                             "linkprobe deinit Link Probe"};
   EXPECT_EQ(ProbeLines(sim), stopped);
+}
+
+// Seeded damage to package files (header words set to random values or to offsets inside or
+// just outside the body, files cut short): the core loads what it can and never faults; the
+// untouched package beside them still runs.
+TEST(Packages, DamagedPackagesNeverFaultTheCore) {
+  NscxSim sim;
+  ASSERT_TRUE(sim.prepared());
+  ASSERT_TRUE(sim.Install("nscx_link_probe.dll", "pkgs"));
+  ProbePackage reference("reference");
+  ASSERT_TRUE(WriteBytes(sim.host().root_path() + "pkgs\\reference.KSV", reference.File()));
+  ASSERT_TRUE(WriteLinkFile(sim, "reference.k_ap", "pkgs\\reference.KSV"));
+  std::mt19937 random(20261219);
+  for (int n = 0; n < 40; ++n) {
+    ProbePackage package("damaged");
+    std::string file = package.File();
+    const uint32_t bodyLength = static_cast<uint32_t>(file.size() - 44);
+    for (int m = 1 + static_cast<int>(random() % 3); m > 0; --m) {
+      const uint32_t word = 2 + random() % 5;  // scripts, tables and folder slot
+      uint32_t value;
+      switch (random() % 3) {
+        case 0: value = static_cast<uint32_t>(random()); break;
+        case 1: value = random() % (bodyLength + 8); break;
+        default: value = bodyLength - random() % 4; break;
+      }
+      std::memcpy(&file[4 * word], &value, 4);
+    }
+    if (random() % 4 == 0) file.resize(random() % file.size());
+    const std::string name = "pkgs\\damaged" + std::to_string(n) + ".KSV";
+    ASSERT_TRUE(WriteBytes(sim.host().root_path() + name, file));
+    ASSERT_TRUE(WriteLinkFile(sim, "damaged" + std::to_string(n) + ".k_ap", name));
+  }
+  ASSERT_TRUE(sim.Start());
+  sim.host().RunTicks(2);
+  EXPECT_EQ(sim.RecordCount("linkprobe call reference flags 1"), 1u);
+  sim.Stop();
+  EXPECT_EQ(sim.LogCount("4 NSCX Deinit entered"), 1u);
 }
 
 }  // namespace
