@@ -10,10 +10,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core_parts.h"
 #include "core_state.h"
 #include "module_loader.h"
 #include "package_files.h"
+#include "script_service_calls.h"
 #include "scripts.h"
 #include "sim_bindings.h"
 
@@ -130,10 +130,11 @@ bool AddMenuEntries(const PackageBody& body, uint32_t table, bool& added) {
     if (entry->script != 0 && !body.Holds(entry->script, 4)) return false;
     entry->text = sim::Word(body.data + entry->text);
     if (entry->script != 0) entry->script = sim::Word(body.data + entry->script);
-    const int32_t id = AddMenuItem(parentId, entry->text, entry->script, entry->flags);
+    const uint16_t id = AddMenuItemOf(parentId, reinterpret_cast<const char*>(entry->text),
+                                      entry->script, entry->flags);
     if (id == 0) return false;
     added = true;
-    entry->itemId = static_cast<uint16_t>(id);
+    entry->itemId = id;
   }
 }
 

@@ -4,10 +4,10 @@
 // nested and started scripts). `ScriptInterpreter` runs FSX threads on it.
 #include <cstring>
 
-#include "core_parts.h"
 #include "module_loader.h"
 #include "script_interpreter.h"
 #include "script_memory.h"
+#include "script_service_calls.h"
 #include "scripts.h"
 #include "sim_bindings.h"
 
@@ -37,7 +37,7 @@ class FsxScriptEnvironment final : public neskcore::ScriptEnvironment {
     if (!Readable(entry, kMenuEntrySize)) return;
     uint16_t id;
     std::memcpy(&id, static_cast<const uint8_t*>(entry) + kMenuEntryIdOffset, sizeof id);
-    nscx::SetMenuItem(id, sim::Word(text), sim::Word(script), flags);
+    SetMenuItemOf(id, text, sim::Word(script), flags);
   }
   void UnloadModule(neskcore::ModuleSlot* slot) override { UnloadHeader(&FsxSlot(slot)->Header); }
   uint32_t CallModuleWithRoot(neskcore::ModuleSlot* slot, int32_t n, uint32_t argument,
@@ -64,8 +64,7 @@ class FsxScriptEnvironment final : public neskcore::ScriptEnvironment {
   int32_t ShellOpenWithRoot(const char* file, const char* parameters, const char* folder,
                             uint32_t root) override {
     // A root that is no readable text is passed as none.
-    return nscx::ShellOpen(sim::Word(file), sim::Word(parameters), sim::Word(folder),
-                           sim::Word(RootText(root)));
+    return ShellOpenOf(file, parameters, folder, RootText(root));
   }
   void RunScriptNow(const void* script) override { nscx::RunScriptNow(sim::Word(script)); }
   void StartScript(const void* script) override { nscx::StartScript(sim::Word(script)); }
