@@ -51,6 +51,7 @@ static_assert(offsetof(PackageHeaderFsx, moduleSlots) == 16);
 static_assert(offsetof(PackageHeaderFsx, menus) == 20);
 static_assert(offsetof(PackageHeaderFsx, folderSlot) == 24);
 static_assert(offsetof(PackageHeaderFsx, version) == 28);
+static_assert(offsetof(PackageHeaderFsx, unused32) == 32);
 static_assert(offsetof(PackageHeaderFsx, signature) == 36);
 static_assert(sizeof(PackageHeaderFsx) == 44);
 
@@ -66,7 +67,12 @@ struct PackageRecord {
   uint32_t state;
   uint8_t* body;
 };
+static_assert(offsetof(PackageRecord, bodyOffset) == 0);
+static_assert(offsetof(PackageRecord, flags) == 4);
 static_assert(offsetof(PackageRecord, startScript) == 8);
+static_assert(offsetof(PackageRecord, exitScript) == 12);
+static_assert(offsetof(PackageRecord, moduleSlots) == 16);
+static_assert(offsetof(PackageRecord, menus) == 20);
 static_assert(offsetof(PackageRecord, folderSlot) == 24);
 static_assert(offsetof(PackageRecord, state) == 28);
 static_assert(offsetof(PackageRecord, body) == 32);
