@@ -68,6 +68,7 @@ class cAddonCFG {
  private:
   int CheckDest(const std::string& Filename);
   bool CheckPath(const std::string& folder, const std::string& Filename);
+  bool ListsOperations() const;
   bool TermHolds(const std::string& folder, const std::string& term) const;
   void ApplyLine(const std::string& line);
 

@@ -25,8 +25,8 @@ SodeRoots FindSodeIn(const std::string& fsPath, const std::string& commonAppData
 // file missing, -2 a copy failed.
 constexpr int kSodeSwapped = 1;
 
-// Puts the product's file AirportPath\SODE\<file> in place of the add-on's <root>\<folder>\
-// <file>, keeping the add-on's own as <base>.ORGbeforeRGW (only the first time).
+// Puts the product's file (AirportPath\SODE\<file>) in place of the add-on's file of that
+// name in <root>\<folder>, keeping the add-on's own as <base>.ORGbeforeRGW the first time.
 int InstallSodeFile(const std::string& root, const std::string& entry,
                     const std::string& addonName, const ManagerValues& values);
 // Gives the add-on its own file back from the backup and deletes the backup.
