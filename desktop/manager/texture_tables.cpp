@@ -343,6 +343,21 @@ void c_CustomAirports::LoadTables() {
     if (airport->Name != kEveryAirport && FileExists(airport->FilePath())) airport->ReadFile();
 }
 
+namespace {
+std::unique_ptr<c_CustomAirports>& ProgramCAirports() {
+  static std::unique_ptr<c_CustomAirports> one;
+  return one;
+}
+}  // namespace
+
+c_CustomAirports* CAirports() { return ProgramCAirports().get(); }
+
+c_CustomAirports& NewCustomAirports(const ManagerValues& values, ManagerDialogs& dialogs) {
+  auto& one = ProgramCAirports();
+  if (!one) one = std::make_unique<c_CustomAirports>(values, dialogs);
+  return *one;
+}
+
 bool c_CustomAirports::InitData() {
   ScanTextures("PN");
   ScanTextures("VN");

@@ -122,4 +122,11 @@ class c_CustomAirports {
   ManagerDialogs& dialogs_;
 };
 
+// MAIN.CAirports: the program's one texture configuration, from the start-up step that makes
+// it to the exit that writes the tables. nullptr before it is made. The airport check adds
+// every product airport to it (AddICAO) while it reads the packages.
+c_CustomAirports* CAirports();
+// Makes it; a second call keeps the one made first. values and dialogs outlive the program.
+c_CustomAirports& NewCustomAirports(const ManagerValues& values, ManagerDialogs& dialogs);
+
 }  // namespace rgw::manager
