@@ -610,11 +610,8 @@ TEST_F(ManagerProgramTest, ElevationNeededRestartsAndLeavesTheToolToTheUser) {
   // The restarted program ("VISTAREST RESYNC") runs hidden and ends by itself, having written
   // the aircraft records.
   const std::string program = inst.Product() + "\\RGWHelp.exe";
-  bool seen = false;
   for (int i = 0; i < 30000 / 10; ++i) {
-    const bool running = CountProcessesWithPath(program) > 0;
-    seen = seen || running;
-    if (!running && ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT") != "<missing>") break;
+    if (CountProcessesWithPath(program) == 0 && ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT") != "<missing>") break;
     Sleep(10);
   }
   EXPECT_EQ(CountProcessesWithPath(program), 0);
@@ -634,6 +631,69 @@ TEST_F(ManagerProgramTest, ElevationNeededRestartsAndLeavesTheToolToTheUser) {
     EXPECT_TRUE(app.drv().Shown(app.Ctl("frmBase")));
   }
   app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
+}
+
+// What a stand-in program that the manager started through the shell was given:
+// "<working folder>|<arguments>", or "<missing>" when it was not started.
+std::string ProbeCall(const std::string& probe) {
+  const std::string args = probe + ".args";
+  for (int i = 0; i < 10000 / 10 && ReadFileBytes(args) == "<missing>"; ++i) Sleep(10);
+  const std::string call = ReadFileBytes(args);
+  DeleteFileA(args.c_str());
+  return call;
+}
+
+// The configuration tool is started with the word of its panel in the product folder, and the
+// release note of the language (German only for German) with the PDF reader of the system.
+TEST_F(ManagerProgramTest, ConfigurationToolAndReleaseNoteAreStartedThroughTheShell) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  const std::string probe = TestProgramFolder() + "\\..\\bin\\manager_shell_probe.exe";
+  const std::string config = inst.Product() + "\\RGWConfig.EXE";
+  ASSERT_TRUE(CopyFileA(probe.c_str(), config.c_str(), FALSE));
+  const std::string reader = inst.Product() + "\\reader.exe";
+  ASSERT_TRUE(CopyFileA(probe.c_str(), reader.c_str(), FALSE));
+  inst.File("Tarvolen\\RGW\\relnote_ENG.pdf");
+  inst.File("Tarvolen\\RGW\\relnote_DEU.pdf");
+  // A PDF reader for this user, undone at the end.
+  const std::string classes = "Software\\Classes\\";
+  WriteRegistry(HKEY_CURRENT_USER, classes + ".pdf", "", std::string("RGWTest.PdfFile"));
+  WriteRegistry(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile\\shell\\open\\command", "",
+                "\"" + reader + "\" \"%1\"");
+  struct Undo {
+    std::string classes;
+    ~Undo() {
+      DeleteRegKey(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile\\shell\\open\\command");
+      DeleteRegKey(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile\\shell\\open");
+      DeleteRegKey(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile\\shell");
+      DeleteRegKey(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile");
+      DeleteRegKey(HKEY_CURRENT_USER, classes + ".pdf");
+    }
+  } undo{classes};
+
+  RunningManager app(inst, "");
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  Driver& d = app.drv();
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 1)));
+  EXPECT_TRUE(d.Shown(app.Ctl("frmBase")));
+  EXPECT_EQ(ProbeCall(config), inst.Product() + "|AIR");
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 4)));
+  EXPECT_EQ(ProbeCall(config), inst.Product() + "|CFG");
+
+  struct Note {
+    int lang;
+    const char* file;
+  };
+  for (const Note& n : {Note{2, "relnote_ENG.pdf"}, Note{1, "relnote_DEU.pdf"}, Note{0, "relnote_ENG.pdf"}}) {
+    ASSERT_TRUE(d.Click(app.Ctl("btnLang", n.lang)));
+    ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 3)));
+    const std::string call = ProbeCall(reader);
+    EXPECT_NE(call.find(n.file), std::string::npos) << n.lang << ": " << call << " " << app.BoxText();
+    EXPECT_FALSE(d.CurrentMessageBox()) << app.BoxText();
+    EXPECT_TRUE(d.Shown(app.Ctl("frmBase")));
+  }
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
 }
 
 }  // namespace
