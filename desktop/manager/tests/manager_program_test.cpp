@@ -655,21 +655,20 @@ TEST_F(ManagerProgramTest, ConfigurationToolAndReleaseNoteAreStartedThroughTheSh
   ASSERT_TRUE(CopyFileA(probe.c_str(), reader.c_str(), FALSE));
   inst.File("Tarvolen\\RGW\\relnote_ENG.pdf");
   inst.File("Tarvolen\\RGW\\relnote_DEU.pdf");
-  // A PDF reader for this user, undone at the end.
-  const std::string classes = "Software\\Classes\\";
-  WriteRegistry(HKEY_CURRENT_USER, classes + ".pdf", "", std::string("RGWTest.PdfFile"));
-  WriteRegistry(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile\\shell\\open\\command", "",
-                "\"" + reader + "\" \"%1\"");
+  // A PDF reader of the test prefix in place of its own, put back at the end.
+  const RegistryValue previous = ReadRegistry(HKEY_CLASSES_ROOT, ".pdf", "");
+  WriteRegistry(HKEY_CLASSES_ROOT, ".pdf", "", std::string("RGWTest.PdfFile"));
+  WriteRegistry(HKEY_CLASSES_ROOT, "RGWTest.PdfFile\\shell\\open\\command", "", "\"" + reader + "\" \"%1\"");
   struct Undo {
-    std::string classes;
+    RegistryValue previous;
     ~Undo() {
-      DeleteRegKey(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile\\shell\\open\\command");
-      DeleteRegKey(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile\\shell\\open");
-      DeleteRegKey(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile\\shell");
-      DeleteRegKey(HKEY_CURRENT_USER, classes + "RGWTest.PdfFile");
-      DeleteRegKey(HKEY_CURRENT_USER, classes + ".pdf");
+      for (const char* key : {"RGWTest.PdfFile\\shell\\open\\command", "RGWTest.PdfFile\\shell\\open",
+                              "RGWTest.PdfFile\\shell", "RGWTest.PdfFile"})
+        DeleteRegKey(HKEY_CLASSES_ROOT, key);
+      if (const std::string* p = std::get_if<std::string>(&previous)) WriteRegistry(HKEY_CLASSES_ROOT, ".pdf", "", *p);
+      else DeleteRegKey(HKEY_CLASSES_ROOT, ".pdf");
     }
-  } undo{classes};
+  } undo{previous};
 
   RunningManager app(inst, "");
   ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
