@@ -18,6 +18,7 @@
 #include "forms_driver.h"
 #include "manager/manager_main.h"
 #include "private_desktop.h"
+#include "running_program.h"
 #include "ui_thread.h"
 #include "temp_folder.h"
 
@@ -31,12 +32,6 @@ using rgw::test::TempFolder;
 using rgw::test::TestProgramFolder;
 using rgw::test::WriteFileBytes;
 
-std::string DesktopName() {
-  char name[256] = {};
-  DWORD needed = 0;
-  GetUserObjectInformationA(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name - 1, &needed);
-  return name;
-}
 
 // A library the check accepts as it stands: the product's area on top, its folder present.
 constexpr const char* kLibrary =
@@ -92,65 +87,21 @@ class Installation {
 };
 
 // The running program, ended at the latest when the test ends.
-class RunningManager {
+class RunningManager : public rgw::test::RunningProgram {
  public:
-  RunningManager(const Installation& inst, const std::string& words) {
-    std::string command = "\"" + inst.Product() + "\\RGWHelp.exe\"" + (words.empty() ? "" : " " + words);
-    std::string desktop = DesktopName();
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.lpDesktop = desktop.data();
-    started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, inst.Product().c_str(),
-                              &si, &pi_) != FALSE;
-    if (started_) drv_ = Driver(pi_.dwProcessId);
-  }
-  ~RunningManager() {
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
-    WaitForSingleObject(pi_.hProcess, 30000);
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  Driver& drv() { return drv_; }
-  HWND Ctl(const char* name, int index = 0) { return drv_.Find("MAIN", name, index); }
-  // Waits until a condition on the program's windows holds, giving up after the driver's usual
-  // cap (a guard against hangs, not a timing check).
-  template <typename F>
-  bool WaitFor(F condition) {
-    for (int i = 0; i < 30000 / 5; ++i) {
-      if (condition()) return true;
-      if (Ended()) return condition();
-      Sleep(5);
-    }
-    return false;
-  }
+  RunningManager(const Installation& inst, const std::string& words)
+      : RunningProgram(inst.Product() + "\\RGWHelp.exe", words, inst.Product()) {}
+  HWND Ctl(const char* name, int index = 0) { return drv().Find("MAIN", name, index); }
   // The window with one of its panels shown; false when the program ended first.
   bool ShowsPanel(const char* panel) {
-    return WaitFor([&] { return drv_.Shown(Ctl(panel)); });
-  }
-  std::string BoxText() const {
-    auto box = drv_.CurrentMessageBox();
-    return box ? box->title + ": " + box->text : std::string("(no box)");
+    return WaitFor([&] { return drv().Shown(Ctl(panel)); });
   }
   // The next message box, answered with the button.
   std::optional<MessageBoxInfo> Answer(int button) {
-    auto box = drv_.WaitMessageBox();
-    if (box) drv_.AnswerMessageBox(*box, button);
+    auto box = drv().WaitMessageBox();
+    if (box) drv().AnswerMessageBox(*box, button);
     return box;
   }
-  bool Ended() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }
-  bool WaitEnd() { return WaitForSingleObject(pi_.hProcess, 30000) == WAIT_OBJECT_0; }
-  bool started() const { return started_; }
-  DWORD ExitCode() const {
-    DWORD code = 0;
-    GetExitCodeProcess(pi_.hProcess, &code);
-    return code;
-  }
-
- private:
-  bool started_ = false;
-  PROCESS_INFORMATION pi_{};
-  Driver drv_;
 };
 
 std::int32_t StoredNumber(const char* name) {
@@ -499,22 +450,22 @@ struct StepLog {
   int install = 0;
   void Wire(ManagerSteps& s) {
     auto note = [this](const char* name) { calls.push_back(name); };
-    s.VistaPrgCheck = [=](ManagerMain&) { note("VistaPrgCheck"); return true; };
-    s.NeedsElevation = [=](ManagerMain&) { note("NeedsElevation"); return elevation; };
-    s.SubclassPanel = [=](ManagerMain&) { note("SubclassPanel"); };
-    s.VistaCheck = [=](ManagerMain&) { note("VistaCheck"); return vistaCheck; };
-    s.FindSode = [=](ManagerMain&) { note("FindSode"); };
-    s.InstallSimModules = [=](ManagerMain&) { note("InstallSimModules"); return install; };
-    s.NewCustomAirports = [=](ManagerMain&) { note("NewCustomAirports"); };
-    s.CheckAirport = [=](ManagerMain& m) {
+    s.VistaPrgCheck = [=, this](ManagerMain&) { note("VistaPrgCheck"); return true; };
+    s.NeedsElevation = [=, this](ManagerMain&) { note("NeedsElevation"); return elevation; };
+    s.SubclassPanel = [=, this](ManagerMain&) { note("SubclassPanel"); };
+    s.VistaCheck = [=, this](ManagerMain&) { note("VistaCheck"); return vistaCheck; };
+    s.FindSode = [=, this](ManagerMain&) { note("FindSode"); };
+    s.InstallSimModules = [=, this](ManagerMain&) { note("InstallSimModules"); return install; };
+    s.NewCustomAirports = [=, this](ManagerMain&) { note("NewCustomAirports"); };
+    s.CheckAirport = [=, this](ManagerMain& m) {
       note(m.values.firstload ? "CheckAirport(first)" : "CheckAirport");
       m.values.firstload = false;
       return airportCheck;
     };
-    s.ActivateInactiveAirports = [=](ManagerMain&) { note("ActivateInactiveAirports"); };
-    s.OpenAirportPanel = [=](ManagerMain&) { note("OpenAirportPanel"); return true; };
-    s.CustomAirportsInitData = [=](ManagerMain&) { note("CustomAirportsInitData"); };
-    s.UnsubclassPanel = [=](ManagerMain&) { note("UnsubclassPanel"); };
+    s.ActivateInactiveAirports = [=, this](ManagerMain&) { note("ActivateInactiveAirports"); };
+    s.OpenAirportPanel = [=, this](ManagerMain&) { note("OpenAirportPanel"); return true; };
+    s.CustomAirportsInitData = [=, this](ManagerMain&) { note("CustomAirportsInitData"); };
+    s.UnsubclassPanel = [=, this](ManagerMain&) { note("UnsubclassPanel"); };
   }
 };
 using Calls = std::vector<std::string>;
