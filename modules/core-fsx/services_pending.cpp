@@ -6,13 +6,6 @@
 
 namespace nscx {
 
-// fsxscripts:
-int32_t LoadLinkFiles() { return 0; }
-void UnloadLinkFiles() {}
-void StopScriptRunner() {}
-int32_t __stdcall RunScriptNow(uint32_t) { return 0; }
-int32_t __stdcall StartScript(uint32_t) { return 0; }
-int32_t __stdcall StopScript(uint32_t) { return 0; }
 
 // fsxsound:
 void SoundReset() {}
