@@ -82,12 +82,8 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return TRUE;
       }
       return FALSE;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-      return reinterpret_cast<INT_PTR>(SetDialogColors(
-          dialog, reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
     default:
-      return FALSE;
+      return DialogColorAnswer(dialog, message, wParam, lParam);
   }
 }
 

@@ -82,6 +82,12 @@ int32_t __stdcall RunModalDialog(HINSTANCE instance, uint32_t templateId, DLGPRO
   return static_cast<int32_t>(result);
 }
 
+INT_PTR DialogColorAnswer(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CTLCOLORDLG && message != WM_CTLCOLORSTATIC) return FALSE;
+  return reinterpret_cast<INT_PTR>(
+      SetDialogColors(dialog, reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
+}
+
 INT_PTR CALLBACK DefaultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
@@ -95,12 +101,8 @@ INT_PTR CALLBACK DefaultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       }
       return FALSE;
     }
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-      return reinterpret_cast<INT_PTR>(SetDialogColors(
-          dialog, reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
     default:
-      return FALSE;
+      return DialogColorAnswer(dialog, message, wParam, lParam);
   }
 }
 

@@ -14,6 +14,9 @@ int32_t __stdcall RunModalDialog(HINSTANCE instance, uint32_t templateId, DLGPRO
 INT_PTR CALLBACK DefaultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 int32_t __stdcall SetDialogLayout(HWND dialog, uint32_t ignored, uint32_t flags);
 HBRUSH __stdcall SetDialogColors(HWND dialog, HWND control, HDC dc);
+// A dialog procedure's answer to WM_CTLCOLORDLG and WM_CTLCOLORSTATIC (the dialog look's
+// brush); FALSE for every other message.
+INT_PTR DialogColorAnswer(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 int32_t __cdecl ShowMessageBox(uint32_t instance, const char* caption, const char* text,
                                int32_t a, int32_t b, ...);
 
