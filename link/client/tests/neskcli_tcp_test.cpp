@@ -96,6 +96,14 @@ TEST_F(TcpLink, HandshakeDataAndServerByeThenClose) {
   EXPECT_EQ(cli.Send(read), -3);
 }
 
+TEST_F(TcpLink, PortZeroConnectsToTheLinkPort) {
+  TcpPeer peer(DefaultPort);
+  if (peer.port() == 0) GTEST_SKIP() << "another program listens on " << DefaultPort;
+  ASSERT_EQ(cli.Connect("127.0.0.1", 0, Recorder::Callback, 0), 2);
+  ASSERT_TRUE(peer.Accept());
+  EXPECT_EQ(peer.Read(), kHello0);
+}
+
 TEST_F(TcpLink, MessageThatLooksLikeANoticeNeverReachesTheCallback) {
   TcpPeer peer;
   Handshake(cli, peer);

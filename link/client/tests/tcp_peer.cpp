@@ -16,12 +16,17 @@ bool Readable(SOCKET s) {
   return select(0, &r, nullptr, nullptr, &tv) == 1;
 }
 
+// Listens on *port of 127.0.0.1 (0: a free one) and gives back the port taken.
 UniqueSocket ListenOnLoopback(uint16_t* port) {
   UniqueSocket s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(*port);
+  *port = 0;
   int len = sizeof addr;
+  BOOL exclusive = TRUE;
+  if (s) setsockopt(s.get(), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
   if (!s || bind(s.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       getsockname(s.get(), reinterpret_cast<sockaddr*>(&addr), &len) != 0 || listen(s.get(), 4) != 0)
     return {};
@@ -31,7 +36,7 @@ UniqueSocket ListenOnLoopback(uint16_t* port) {
 
 }  // namespace
 
-TcpPeer::TcpPeer() { listener_ = ListenOnLoopback(&port_); }
+TcpPeer::TcpPeer(uint16_t port) : port_(port) { listener_ = ListenOnLoopback(&port_); }
 
 uint16_t TcpPeer::ClosedPort() {
   WsaSession wsa;

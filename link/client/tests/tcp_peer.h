@@ -18,7 +18,8 @@ using Bytes = std::vector<uint8_t>;
 
 class TcpPeer {
  public:
-  TcpPeer();
+  // Listens on a free loopback port, or on the one given; port() is 0 when that was taken.
+  explicit TcpPeer(uint16_t port = 0);
   uint16_t port() const { return port_; }
   bool Accept();
   // The next message from the client; nothing when the client closed (or after a long bound).
