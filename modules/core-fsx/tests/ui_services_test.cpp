@@ -24,11 +24,34 @@ int32_t __stdcall Record(void* window, int32_t event, uint32_t) {
   return 0;
 }
 
+// A desktop client of the core window: the registered messages it receives, as
+// "<name> <wParam>".
+Strings clientSeen;
+LRESULT CALLBACK ClientProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == RegisterWindowMessageA("NSCUsrMsgWNDSTATUS"))
+    clientSeen.push_back("status " + std::to_string(static_cast<int32_t>(wp)));
+  if (m == RegisterWindowMessageA("NSCUsrMsgWNDSEL"))
+    clientSeen.push_back("sel " + std::to_string(static_cast<int32_t>(wp)));
+  return DefWindowProcA(w, m, wp, lp);
+}
+
 TEST(FsxInterfaceWindows, ChosenLineOfAClosingWindowIsDestroyedAtTheNextTimerCall) {
   UiSim ui;
   ASSERT_TRUE(ui.started);
   const UiServices s = ui.services();
   void* w = s.CreateIfWindow("menu", "Stairs", "Choose\0Front\0Rear\0", 0, &Record, 2);
+  WNDCLASSA cls = {};
+  cls.lpfnWndProc = &ClientProc;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.lpszClassName = "NscxUiTestClient";
+  RegisterClassA(&cls);
+  HWND client = CreateWindowA(cls.lpszClassName, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                              cls.hInstance, nullptr);
+  HWND coreWindow = FindWindowA("NeskCoreFSClass", "NeskCoreFS");
+  ASSERT_NE(coreWindow, nullptr);
+  SendMessageA(coreWindow, RegisterWindowMessageA("NSCUsrMsgHELLO"),
+               reinterpret_cast<WPARAM>(client), 0);
+  clientSeen.clear();
   ASSERT_NE(w, nullptr);
   const auto* object = ui.host().text_windows().Find(static_cast<TextWindowObject*>(w));
   ASSERT_NE(object, nullptr);
@@ -44,6 +67,9 @@ TEST(FsxInterfaceWindows, ChosenLineOfAClosingWindowIsDestroyedAtTheNextTimerCal
   EXPECT_EQ(ui.host().text_windows().live_windows(), 0u);
   EXPECT_EQ(ui.host().callback_count(rgw::fsx::kSteadyTimer), 0u);
   EXPECT_EQ(ui.host().trace().Count("error"), 0u) << ui.host().trace().Dump();
+  // The clients heard of the choice, and of the last window's end at the timer call.
+  EXPECT_EQ(clientSeen, (Strings{"sel 1", "status -2"}));
+  DestroyWindow(client);
 }
 
 TEST(FsxInterfaceWindows, MarkedActiveWindowStaysUpUntilTheTimerAndDeinitDestroysTheRest) {
