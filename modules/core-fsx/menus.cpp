@@ -64,7 +64,6 @@ CoreMenuIds ids = {};
 uint32_t separator = 0;  // between the parent-2 items and the core's own items
 HostList MenuItemList = {0, 0, 4, sizeof(MenuItemRecord), 0, 0, nullptr};
 uint16_t itemCounter = 2;
-uint32_t makerItemCount = 0;
 
 uint32_t Text(const char* text) { return sim::Word(text); }
 
@@ -109,7 +108,7 @@ void __stdcall OpenWebSite(uint32_t) {
 
 void __stdcall OpenAbout(uint32_t) { ShowAboutBox(); }
 
-uint32_t Word(void (__stdcall* routine)(uint32_t)) {
+uint32_t Routine(void (__stdcall* routine)(uint32_t)) {
   return sim::Word(reinterpret_cast<void*>(routine));
 }
 
@@ -154,9 +153,9 @@ int32_t CreateCoreMenu() {
   }
   Log(kLogInfo, "Nesk menu created");
   ids.keyAssignments =
-      sim::Api131(ids.makerMenu, kKindItem, Text(menuTexts[1]), Word(&OpenKeyAssignments));
-  ids.web = sim::Api131(ids.makerMenu, kKindItem, Text(menuTexts[2]), Word(&OpenWebSite));
-  ids.about = sim::Api131(ids.makerMenu, kKindItem, Text(menuTexts[3]), Word(&OpenAbout));
+      sim::Api131(ids.makerMenu, kKindItem, Text(menuTexts[1]), Routine(&OpenKeyAssignments));
+  ids.web = sim::Api131(ids.makerMenu, kKindItem, Text(menuTexts[2]), Routine(&OpenWebSite));
+  ids.about = sim::Api131(ids.makerMenu, kKindItem, Text(menuTexts[3]), Routine(&OpenAbout));
   Log(kLogInfo, "Nesk menu items created");
   return 0;
 }
@@ -169,14 +168,13 @@ uint16_t __stdcall AddMenuItem(uint16_t parent, const char* text, uint32_t scrip
     if (!ids.makerMenu) return 0;
     const uint32_t before =
         parent == kParentTop ? ids.makerMenu : (separator ? separator : ids.keyAssignments);
-    hostId = InsertBefore(before, kKindItem, Text(text), Word(&RunMenuItemScript));
+    hostId = InsertBefore(before, kKindItem, Text(text), Routine(&RunMenuItemScript));
     if (!hostId) {
       LogFormat(kLogError, "MenuInsert '%1' before %2!04X! failed", text, before);
       return 0;
     }
     LogFormat(kLogInfo, "MenuInsert '%1' before %2!04X! returned %3!04X!", text, before, hostId);
     if (parent == kParentMaker) {
-      ++makerItemCount;
       // The first item added to the maker menu brings the separator below it.
       if (!separator)
         separator = InsertBefore(ids.keyAssignments, kKindSeparator, kSeparatorText, 0);
@@ -187,7 +185,7 @@ uint16_t __stdcall AddMenuItem(uint16_t parent, const char* text, uint32_t scrip
     const uint32_t parentHost = under->hostId;
     hostId = (flags & kFlagSeparator)
                  ? sim::Api131(parentHost, kKindSeparator, kSeparatorText, 0)
-                 : sim::Api131(parentHost, kKindItem, Text(text), Word(&RunMenuItemScript));
+                 : sim::Api131(parentHost, kKindItem, Text(text), Routine(&RunMenuItemScript));
     LogFormat(kLogMenu, "MenuAppend '%1' to %2!04X! returned %3!04X!", text ? text : "",
               parentHost, hostId);
     if (!hostId) return 0;
@@ -224,7 +222,6 @@ void RemoveCoreMenu() {
   sim::ListRelease(&MenuItemList);
   MenuItemList = {0, 0, 4, sizeof(MenuItemRecord), 0, 0, nullptr};
   itemCounter = 2;
-  makerItemCount = 0;
   ids = {};
   separator = 0;
   if (textBlock) sim::Api108(sim::Word(&textBlock));
