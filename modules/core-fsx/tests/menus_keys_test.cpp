@@ -99,7 +99,9 @@ TEST(FsxKeys, KeySetsOfTheSettingsFile) {
       EXPECT_EQ(read[0].code, 0x141u);
       EXPECT_STREQ(read[1].name, "Close");
     }
-    if (c.room == 5) EXPECT_EQ(read[2].code, 0u);  // cleared
+    if (c.room == 5) {
+      EXPECT_EQ(read[2].code, 0u);  // cleared
+    }
   }
 }
 
