@@ -155,6 +155,37 @@ TEST(FsxKeys, HotKeyCyclesWindowsAndOtherKeysGoToListeners) {
   EXPECT_EQ(s.IsShown(a), 0);
   EXPECT_EQ(listenerCalls, 0);
   EXPECT_EQ(KeysAtSim(ui), 1u);  // the hot key never reaches the simulator
+
+  // A listener registered twice is called once; once removed, it is not called.
+  EXPECT_EQ(s.AddKeyListener(&Listener, nullptr), 1);
+  Key(main, 'B', false, false);
+  EXPECT_EQ(listenerCalls, 'B' * 10);
+  auto remove = s.At<int32_t(__stdcall*)(KeyListener, KeyListener)>(nscx::kRemoveKeyListener);
+  EXPECT_EQ(remove(&Listener, nullptr), 1);
+  Key(main, 'B', false, false);
+  EXPECT_EQ(listenerCalls, 'B' * 10);
+  EXPECT_EQ(KeysAtSim(ui), 2u);
+}
+
+std::string chosen;
+int32_t __stdcall Choice(void*, int32_t event, uint32_t) {
+  chosen += std::to_string(event) + " ";
+  return 0;
+}
+
+TEST(FsxKeys, FunctionKeysChooseLinesOfTheShownWindowOnly) {
+  UiSim ui;
+  ASSERT_TRUE(ui.started);
+  const HWND main = ui.host().main_window();
+  void* w = ui.services().CreateIfWindow("w", "T", "H\0" "1\0" "2\0" "3\0" "4\0" "5\0" "6\0"
+                                         "7\0" "8\0" "9\0" "10\0", 0, &Choice, 0);
+  ASSERT_EQ(ui.services().IsShown(w), 1);
+  chosen.clear();
+  SendMessageA(main, WM_SYSKEYDOWN, VK_F10, 0);
+  Key(main, VK_F3, false, false);
+  Key(main, VK_F3, true, false);  // with Shift: not a choice
+  EXPECT_EQ(chosen, "9 2 ");
+  EXPECT_EQ(KeysAtSim(ui), 1u);  // only Shift+F3 went on
 }
 
 TEST(FsxKeys, KeyAssignmentLibraryIsCalledOnceAndItsNewKeyTakesEffect) {
