@@ -44,7 +44,7 @@ TEST(CoreLife, RefusesEveryOtherBuildBeforeTouchingAnything) {
     EXPECT_EQ(sim.LogCount("1 "), 1u);  // one error line, nothing else failed
     EXPECT_FALSE(sim.host().simconnect_open());
     EXPECT_EQ(GetModuleHandleA("NeskNET_AP.dll"), nullptr);
-    EXPECT_EQ(FindWindowA("NeskCoreFSClass", "NeskCoreFS"), nullptr);
+    EXPECT_EQ(NscxSim::CoreWindow(), nullptr);
     EXPECT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 0u);
     sim.Stop();
     EXPECT_EQ(sim.LogCount("4 NSCX Deinit entered"), 1u);
@@ -61,7 +61,7 @@ TEST(CoreLife, SimConnectFailureRefusesAfterTheNetworkSideIsUp) {
   EXPECT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 0u);
   sim.Stop();  // undoes the network side
   EXPECT_EQ(GetModuleHandleA("NeskNET_AP.dll"), nullptr);
-  EXPECT_EQ(FindWindowA("NeskCoreFSClass", "NeskCoreFS"), nullptr);
+  EXPECT_EQ(NscxSim::CoreWindow(), nullptr);
 }
 
 TEST(CoreLife, DeferredSetUpLoadsTheSceneModuleFromTheRootAndDeinitUnloadsItLast) {

@@ -24,7 +24,7 @@ std::string Hex8(const void* value) {
   return text;
 }
 
-HWND CoreWindow() { return FindWindowA("NeskCoreFSClass", "NeskCoreFS"); }
+HWND CoreWindow() { return NscxSim::CoreWindow(); }
 
 int32_t GetNet(NscxSim& sim, ModuleHeader** out) {
   return ServiceAt<GetNetModuleFn>(sim.Services(), kGetNetModule)(out);
@@ -220,6 +220,7 @@ TEST(CoreWindow, ClientsLinkMessagesAndGoodbye) {
   const ModuleHeader* net = NscxSim::HeaderOf("NeskNET_AP.dll");
   ASSERT_NE(net, nullptr);
   const std::string unloaded = "4 Module unloaded from " + Hex8(reinterpret_cast<void*>(net->ModuleHandle));
+  const HINSTANCE core = GetModuleHandleA("NSCX_AP.dll");
   a.seen.clear();
   c.seen.clear();
   sim.Stop();
@@ -234,7 +235,7 @@ TEST(CoreWindow, ClientsLinkMessagesAndGoodbye) {
   }
   EXPECT_TRUE(b.seen.empty());
   WNDCLASSA cls = {};
-  EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "NeskCoreFSClass", &cls));
+  EXPECT_FALSE(GetClassInfoA(core, "NeskCoreFSClass", &cls));  // unregistered
 }
 
 }  // namespace
