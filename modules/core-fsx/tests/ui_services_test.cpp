@@ -47,13 +47,7 @@ TEST(FsxInterfaceWindows, ChosenLineOfAClosingWindowIsDestroyedAtTheNextTimerCal
   RegisterClassA(&cls);
   HWND client = CreateWindowA(cls.lpszClassName, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
                               cls.hInstance, nullptr);
-  // The core window of this process (other test programs may run their own cores).
-  HWND coreWindow = nullptr;
-  while ((coreWindow = FindWindowExA(nullptr, coreWindow, "NeskCoreFSClass", "NeskCoreFS"))) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(coreWindow, &process);
-    if (process == GetCurrentProcessId()) break;
-  }
+  HWND coreWindow = NscxSim::CoreWindow();
   ASSERT_NE(coreWindow, nullptr);
   SendMessageA(coreWindow, RegisterWindowMessageA("NSCUsrMsgHELLO"),
                reinterpret_cast<WPARAM>(client), 0);
