@@ -1,6 +1,8 @@
 // The core window of the test doubles: its class, the window and the dispatch to the owner.
 #include "core_window_double.h"
 
+#include <utility>
+
 namespace rgw::link::test {
 
 CoreWindowDouble::CoreWindowDouble(Handler handler) : handler_(std::move(handler)) {

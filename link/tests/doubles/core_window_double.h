@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "link/link_tag.h"
 
