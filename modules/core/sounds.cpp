@@ -16,7 +16,7 @@
 
 #include "motion_object.h"
 #include "sim_imports.h"
-#include "wav_file.h"
+#include "sound_file.h"
 
 using namespace rgw::fs9;
 
@@ -37,9 +37,6 @@ constexpr int32_t kFull = DSBVOLUME_MAX;    // 0
 constexpr int32_t kAlmostSilent = -9998;
 constexpr int32_t kDefaultRange = 62500;
 constexpr int32_t kTickDivider = 3;
-constexpr size_t kPathSize = MAX_PATH;
-constexpr char kSoundFolder[] = "SOUND\\";
-constexpr char kDefaultExtension[] = ".WAV";
 
 #pragma pack(push, 4)
 struct SoundRecord {
@@ -166,63 +163,15 @@ void PlaceAtViewer(SoundRecord& record) {
   record.distance = Saturated(value);
 }
 
-// "SOUND\" + a bare name, ".WAV" after a file name without an extension; false when the path
-// does not fit (a cut path could name another file).
-bool SoundPath(const char* name, char (&path)[kPathSize]) {
-  if (!name || !*name) return false;
-  path[0] = '\0';
-  size_t length = 0;
-  auto append = [&](const char* text) {
-    const size_t n = std::strlen(text);
-    if (length + n >= kPathSize) return false;
-    std::memcpy(path + length, text, n + 1);
-    length += n;
-    return true;
-  };
-  const char* lastSlash = std::strrchr(name, '\\');
-  if (!lastSlash) {
-    const char* folder = sim::SimFolder();
-    if ((folder && !append(folder)) || !append(kSoundFolder)) return false;
-  }
-  if (!append(name)) return false;
-  if (!std::strchr(lastSlash ? lastSlash + 1 : name, '.')) return append(kDefaultExtension);
-  return true;
-}
-
 // A buffer holding the samples of the file, silent or at full volume; null on any failure.
+// DirectSound is made only once a file was found and read.
 IDirectSoundBuffer* LoadSoundBuffer(const char* name, int32_t initialVolume) {
-  char path[kPathSize];
-  if (!SoundPath(name, path)) return nullptr;
-  FileHandle file(path);
-  if (!file.ok()) return nullptr;
-  WaveHeader header = {};
-  if (!ReadWaveHeader(file, &header)) return nullptr;
-  IDirectSound* ds = directSound.Get();
-  if (!ds) return nullptr;
-
-  DSBUFFERDESC description = {};
-  description.dwSize = sizeof description;
-  description.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
-  description.dwBufferBytes = header.dataSize;
-  description.lpwfxFormat = &header.format;
-  IDirectSoundBuffer* buffer = nullptr;
-  if (FAILED(ds->CreateSoundBuffer(&description, &buffer, nullptr)) || !buffer) return nullptr;
-
-  void* first = nullptr;
-  void* second = nullptr;
-  DWORD firstBytes = 0;
-  DWORD secondBytes = 0;
-  bool filled = false;
-  if (SUCCEEDED(buffer->Lock(0, header.dataSize, &first, &firstBytes, &second, &secondBytes,
-                             DSBLOCK_ENTIREBUFFER))) {
-    filled = file.ReadAll(first, firstBytes) && (!second || file.ReadAll(second, secondBytes));
-    buffer->Unlock(first, firstBytes, second, secondBytes);
-  }
-  if (!filled || FAILED(buffer->SetVolume(initialVolume))) {
-    buffer->Release();
-    return nullptr;
-  }
-  return buffer;
+  char path[kSoundPathSize];
+  if (!SoundPath(name, sim::SimFolder(), path)) return nullptr;
+  SoundFile file(path);
+  if (file.Open() != SoundFileError::kNone) return nullptr;
+  return FillSoundBuffer(directSound.Get(), file,
+                         DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2, initialVolume);
 }
 
 uint32_t __stdcall SoundTick(uint32_t, uint32_t);
