@@ -1,0 +1,81 @@
+// NSCX_AP.dll's binding to its loader and its life cycle in the stand-in FSX: Init with the
+// start record (accepted and refused builds, SimConnect failure), the deferred set-up on the
+// first every-frame callback, the version services, and Deinit.
+#include <gtest/gtest.h>
+
+#include "nscx_fixture.h"
+
+namespace nscxtest {
+namespace {
+
+using nscx::ServiceAt;
+
+TEST(CoreLife, InitOpensSimConnectDispatchesOnceAndDefersTheSetUp) {
+  NscxSim sim;
+  ASSERT_TRUE(sim.Start());
+  auto& host = sim.host();
+  EXPECT_EQ(host.init_result(), 0);
+  const auto logs = sim.Logs();
+  ASSERT_FALSE(logs.empty());
+  EXPECT_EQ(logs.front(), "4 NSCX Init entered");
+  EXPECT_TRUE(host.simconnect_open());
+  EXPECT_EQ(host.trace().Count("dispatch"), 1u);
+  EXPECT_EQ(host.callback_count(rgw::fsx::kEveryFrame), 1u);
+  EXPECT_EQ(sim.LogCount("DeferredInit entered"), 0u);
+
+  host.RunTicks(3);
+  EXPECT_EQ(sim.LogCount("4 DeferredInit entered"), 1u);
+  EXPECT_EQ(host.callback_count(rgw::fsx::kEveryFrame), 0u);  // unregistered itself
+
+  sim.Stop();
+  EXPECT_EQ(sim.LogCount("4 NSCX Deinit entered"), 1u);
+  EXPECT_FALSE(host.simconnect_open());
+}
+
+TEST(CoreLife, RefusesEveryOtherBuildBeforeTouchingAnything) {
+  for (uint32_t build : {0xF0200000u, 0xF0C50001u, 0u}) {
+    SCOPED_TRACE(build);
+    NscxSim sim;
+    ASSERT_TRUE(sim.Start(build));
+    EXPECT_EQ(sim.host().init_result(), -1);
+    EXPECT_EQ(sim.LogCount("1 NON-COMPATIBLE FS X VERSION: NeskCore stopped."), 1u);
+    EXPECT_EQ(sim.LogCount("1 "), 1u);  // one error line, nothing else failed
+    EXPECT_FALSE(sim.host().simconnect_open());
+    EXPECT_EQ(GetModuleHandleA("NeskNET_AP.dll"), nullptr);
+    EXPECT_EQ(FindWindowA("NeskCoreFSClass", "NeskCoreFS"), nullptr);
+    EXPECT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 0u);
+    sim.Stop();
+    EXPECT_EQ(sim.LogCount("4 NSCX Deinit entered"), 1u);
+  }
+}
+
+TEST(CoreLife, SimConnectFailureRefusesAfterTheNetworkSideIsUp) {
+  NscxSim sim;
+  sim.host().FailNextOpen();
+  ASSERT_TRUE(sim.Start());
+  EXPECT_EQ(sim.host().init_result(), -1);
+  EXPECT_EQ(sim.LogCount("1 FAILED SimConnect Open()"), 1u);
+  EXPECT_NE(GetModuleHandleA("NeskNET_AP.dll"), nullptr);
+  EXPECT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 0u);
+  sim.Stop();  // undoes the network side
+  EXPECT_EQ(GetModuleHandleA("NeskNET_AP.dll"), nullptr);
+  EXPECT_EQ(FindWindowA("NeskCoreFSClass", "NeskCoreFS"), nullptr);
+}
+
+TEST(CoreLife, VersionServices) {
+  NscxSim sim;
+  ASSERT_TRUE(sim.Start());
+  const nscx::CoreServiceTable* table = sim.Services();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->End, nullptr);
+  for (uint32_t slot = 0; slot < nscx::kServiceCount; ++slot) EXPECT_NE(table->Entries[slot], nullptr) << slot;
+  EXPECT_EQ(ServiceAt<nscx::GetCoreVersionFn>(table, nscx::kGetCoreVersion)(), 0x000A000Eu);
+  auto get_sim_version = ServiceAt<nscx::GetSimVersionFn>(table, nscx::kGetSimVersion);
+  EXPECT_EQ(get_sim_version(nullptr), 0x000AF0C5u);  // major version with the build number
+  uint32_t build = 0;
+  EXPECT_EQ(get_sim_version(&build), rgw::fsx::kLoaderWord);
+  EXPECT_EQ(build, rgw::fsx::kSimBuild);
+}
+
+}  // namespace
+}  // namespace nscxtest
