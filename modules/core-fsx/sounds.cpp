@@ -12,62 +12,26 @@
 // The multimedia header names a PlaySound of its own; the service of that name is ours.
 #undef PlaySound
 
-#include <climits>
-#include <cstddef>
 #include <cstring>
 
 #include "core_log.h"
 #include "core_state.h"
 #include "sim_bindings.h"
 #include "sound_file.h"
+#include "sound_record.h"
 
 namespace nscx {
 namespace {
 
-// Record flags.
-constexpr uint32_t kAtEye = 1u << 0;
-constexpr uint32_t kAtUserAircraft = 1u << 1;
-constexpr uint32_t kKeepOutOfRange = 1u << 2;
-constexpr uint32_t kRangeSquared = 1u << 3;
-constexpr uint32_t kVolumePending = 1u << 30;
-constexpr uint32_t kSetByService = 1u << 31;
-
-constexpr int32_t kSilent = DSBVOLUME_MIN;  // -10000
-constexpr int32_t kFull = DSBVOLUME_MAX;    // 0
-constexpr int32_t kAlmostSilent = -9998;
-constexpr uint32_t kDefaultRange = 62500;
-constexpr int32_t kPassDivider = 3;
-constexpr int32_t kNoDistance = 0x7FFFFFFF;
+using neskcore::Finished;
+using neskcore::kFull;
+using neskcore::kNoDistance;
+using neskcore::kSilent;
+using neskcore::Saturated;
+using neskcore::SoundRecord;
+using neskcore::Square;
 
 enum Phase : uint32_t { kPaused = 0, kReArming = 1, kRunning = 2 };
-
-#pragma pack(push, 4)
-struct SoundRecord {
-  IDirectSoundBuffer* buffer;  // the handle of the sound, and the key of the record
-  int32_t latitude;            // upper halves of the sound's position
-  int32_t longitude;
-  int32_t altitude;
-  uint32_t range;     // squared; 0 = no range
-  int32_t volume;     // as given by the module; the loudness follows the distance only
-  int32_t loops;      // 0 once, n > 0 restart every 2n working passes, negative loop
-  int32_t countdown;  // working passes left until the next restart
-  int32_t distance;   // the squared distance the volume was last set for
-  void* object;       // the followed object: no service of this core sets one
-  uint32_t flags;
-};
-#pragma pack(pop)
-static_assert(offsetof(SoundRecord, buffer) == 0);
-static_assert(offsetof(SoundRecord, latitude) == 4);
-static_assert(offsetof(SoundRecord, longitude) == 8);
-static_assert(offsetof(SoundRecord, altitude) == 12);
-static_assert(offsetof(SoundRecord, range) == 16);
-static_assert(offsetof(SoundRecord, volume) == 20);
-static_assert(offsetof(SoundRecord, loops) == 24);
-static_assert(offsetof(SoundRecord, countdown) == 28);
-static_assert(offsetof(SoundRecord, distance) == 32);
-static_assert(offsetof(SoundRecord, object) == 36);
-static_assert(offsetof(SoundRecord, flags) == 40);
-static_assert(sizeof(SoundRecord) == 44);
 
 // Where the 3D library keeps the eye record and the viewer distance, from its export 3.
 struct EyePlaces {
@@ -89,7 +53,7 @@ const uint8_t* eyeRecord = nullptr;
 const float* viewerDistance = nullptr;
 bool runnerRegistered = false;
 uint32_t phase = kReArming;
-int32_t divider = kPassDivider;
+int32_t divider = neskcore::kSoundPassDivider;
 
 SoundRecord* Records() { return reinterpret_cast<SoundRecord*>(sounds.data); }
 
@@ -97,11 +61,6 @@ SoundRecord* Find(void* sound) {
   if (!sound) return nullptr;
   return static_cast<SoundRecord*>(sim::ListFind(&sounds, 0, &sound, sizeof sound, 0));
 }
-
-int32_t Saturated(int64_t value) {
-  return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
-}
-int64_t Square(int64_t value) { return value * value; }
 
 int32_t UpperHalf(int64_t value) { return static_cast<int32_t>(value >> 32); }
 int32_t EyeUpperHalf(uint32_t byte) {
@@ -129,8 +88,11 @@ void PlaceAtEye(SoundRecord& record, int32_t* distance) {
   int64_t d = 0;
   if (record.range != 0) {
     const float viewer = *viewerDistance;
-    d = viewer != viewer ? 0 : viewer >= 2147483647.0f ? INT32_MAX
-        : viewer <= -2147483648.0f ? INT32_MIN : static_cast<int32_t>(viewer);
+    // Truncated toward zero; a value outside 32 bits (or not a number) is kept in them.
+    d = viewer != viewer               ? 0
+        : viewer >= 2147483647.0f      ? INT32_MAX
+        : viewer <= -2147483648.0f     ? INT32_MIN
+                                       : static_cast<int32_t>(viewer);
   } else {
     d = static_cast<int64_t>(record.altitude) - UpperHalf(sim::State()->aircraft_altitude);
   }
@@ -166,7 +128,7 @@ SoundRecord* LoadSound(const char* file, uint32_t flags) {
         break;
       case neskcore::SoundFileError::kNone:
         buffer = neskcore::FillSoundBuffer(device, sound, DSBCAPS_CTRLVOLUME,
-                                           (flags & kAtUserAircraft) ? kFull : kSilent);
+                                           (flags & neskcore::kSoundAtUserAircraft) ? kFull : kSilent);
         break;
     }
   }
@@ -185,13 +147,11 @@ SoundRecord* LoadSound(const char* file, uint32_t flags) {
 // CreateSound and CreateSoundAt: the record's range, volume and first distance.
 void* SetUp(SoundRecord* record, int32_t range, int32_t volume, uint32_t flags) {
   if (!record) return nullptr;
-  record->range = (flags & kRangeSquared)
-                      ? static_cast<uint32_t>(range)
-                      : static_cast<uint32_t>(Saturated(Square(range)));
+  record->range = (flags & neskcore::kSoundRangeSquared) ? range : Saturated(Square(range));
   record->volume = volume;
-  if (flags & kAtEye) {
+  if (flags & neskcore::kSoundAtEye) {
     PlaceAtEye(*record, &record->distance);
-    record->flags |= kVolumePending | kSetByService;
+    record->flags |= neskcore::kSoundVolumePending | neskcore::kSoundMovedByService;
   } else {
     // No distance yet: the first working pass sets the volume even for a sound at the viewer.
     record->distance = kNoDistance;
@@ -202,9 +162,9 @@ void* SetUp(SoundRecord* record, int32_t range, int32_t volume, uint32_t flags) 
 bool MainWindowInFront() { return Core.MainWindow && GetForegroundWindow() == Core.MainWindow; }
 
 void ApplyVolume(SoundRecord& record) {
-  record.buffer->SetVolume(ComputeVolume(record.range, static_cast<uint32_t>(record.distance),
-                                         record.volume));
-  record.flags &= ~kVolumePending;
+  record.buffer->SetVolume(ComputeVolume(static_cast<uint32_t>(record.range),
+                                         static_cast<uint32_t>(record.distance), record.volume));
+  record.flags &= ~neskcore::kSoundVolumePending;
 }
 
 // The east-west distance of a longitude difference (upper halves) at the viewer's position.
@@ -224,23 +184,22 @@ void RunPass() {
   for (uint32_t i = sounds.count; i-- > 0;) {
     if (i >= sounds.count) continue;
     SoundRecord& record = Records()[i];
-    if (record.loops == 0) {
-      DWORD status = 0;
-      if (SUCCEEDED(record.buffer->GetStatus(&status)) && !(status & DSBSTATUS_PLAYING)) {
+    if (record.repeat == 0) {
+      if (Finished(record.buffer)) {
         Unload(&record, "Sound: hnd %1!08X! unloaded");
         continue;
       }
-    } else if (record.loops > 0 && --record.countdown <= 0) {
-      record.countdown = Saturated(static_cast<int64_t>(record.loops) * 2);
+    } else if (record.repeat > 0 && --record.countDown <= 0) {
+      record.countDown = Saturated(static_cast<int64_t>(record.repeat) * 2);
       record.buffer->Play(0, 0, 0);
       LogFormat(kLogInfo, "Sound: hnd %1!08X! repeated", record.buffer);
     }
-    if (record.flags & kSetByService) {
-      record.flags &= ~kSetByService;
-      if (record.flags & kVolumePending) ApplyVolume(record);
+    if (record.flags & neskcore::kSoundMovedByService) {
+      record.flags &= ~neskcore::kSoundMovedByService;
+      if (record.flags & neskcore::kSoundVolumePending) ApplyVolume(record);
       continue;
     }
-    if (record.flags & kAtUserAircraft) {
+    if (record.flags & neskcore::kSoundAtUserAircraft) {
       record.latitude = UpperHalf(state->aircraft_latitude);
       record.longitude = UpperHalf(state->aircraft_longitude);
       record.altitude = UpperHalf(state->aircraft_altitude);
@@ -252,7 +211,7 @@ void RunPass() {
       const int64_t e = EastDistance(static_cast<int32_t>(static_cast<uint32_t>(y) -
                                                           static_cast<uint32_t>(record.longitude)));
       d += Square(e) + Square(static_cast<int64_t>(x) - record.latitude);
-      if (d > record.range && !(record.flags & kKeepOutOfRange)) {
+      if (d > static_cast<uint32_t>(record.range) && !(record.flags & neskcore::kSoundKeptOutOfRange)) {
         Unload(&record, "Sound: hnd %1!08X! unloaded because out of scope");
         continue;
       }
@@ -271,15 +230,10 @@ void __stdcall SoundRunner(uint32_t, uint32_t) {
   }
   if (sounds.count == 0) return;
   if (--divider != 0) return;
-  divider = kPassDivider;
+  divider = neskcore::kSoundPassDivider;
   if (phase == kReArming) {
     if (!MainWindowInFront()) return;
-    for (uint32_t i = sounds.count; i-- > 0;) {
-      IDirectSoundBuffer* buffer = Records()[i].buffer;
-      LONG volume = 0;
-      buffer->GetVolume(&volume);
-      buffer->SetVolume(volume == kSilent ? kAlmostSilent : kSilent);
-    }
+    for (uint32_t i = sounds.count; i-- > 0;) neskcore::ToggleSilence(Records()[i].buffer);
     phase = kRunning;
     divider = 1;
     return;
@@ -290,7 +244,7 @@ void __stdcall SoundRunner(uint32_t, uint32_t) {
 }  // namespace
 
 int32_t ComputeVolume(uint32_t range, uint32_t distance, int32_t) {
-  if (range == 0) range = kDefaultRange;
+  if (range == 0) range = neskcore::kDefaultSoundRange;
   if (distance > range) return kSilent;
   // -10000 x distance / range, halves away from zero.
   const uint64_t level = (uint64_t{20000} * distance + range) / (uint64_t{2} * range);
@@ -338,7 +292,7 @@ void SoundShutdown() {
 
 void SoundReset() {
   for (uint32_t i = 0; i < sounds.count; ++i) {
-    Records()[i].flags &= ~kSetByService;
+    Records()[i].flags &= ~neskcore::kSoundMovedByService;
     Records()[i].distance = kNoDistance;
   }
   phase = kReArming;
@@ -358,7 +312,7 @@ void* __stdcall CreateSoundAt(const char* file, int32_t latitude, int32_t longit
   record->latitude = latitude;
   record->longitude = longitude;
   record->altitude = altitude;
-  return SetUp(record, range, volume, flags & ~kAtEye);
+  return SetUp(record, range, volume, flags & ~neskcore::kSoundAtEye);
 }
 
 int32_t __stdcall DeleteSound(void* sound) {
@@ -371,8 +325,8 @@ int32_t __stdcall DeleteSound(void* sound) {
 int32_t __stdcall PlaySound(void* sound, int32_t loops) {
   SoundRecord* record = Find(sound);
   if (!record) return -3;
-  record->loops = loops;
-  record->countdown = Saturated(static_cast<int64_t>(loops) * 2);
+  record->repeat = loops;
+  record->countDown = Saturated(static_cast<int64_t>(loops) * 2);
   LogFormat(kLogInfo, "Sound: hnd %1!08X! started playing", record->buffer);
   return record->buffer->Play(0, 0, loops < 0 ? DSBPLAY_LOOPING : 0);
 }
@@ -389,9 +343,9 @@ int32_t __stdcall MoveSoundToEye(void* sound) {
   PlaceAtEye(*record, &distance);
   if (distance != record->distance) {
     record->distance = distance;
-    record->flags |= kVolumePending;
+    record->flags |= neskcore::kSoundVolumePending;
   }
-  record->flags |= kSetByService;
+  record->flags |= neskcore::kSoundMovedByService;
   return 0;
 }
 
@@ -399,12 +353,12 @@ int32_t __stdcall SetSoundRange(void* sound, uint32_t range, uint32_t distance, 
   SoundRecord* record = Find(sound);
   if (!record) return -3;
   record->buffer->SetVolume(ComputeVolume(range, distance, volume));
-  record->range = range;
+  record->range = static_cast<int32_t>(range);
   record->volume = volume;
-  record->flags |= kSetByService;
+  record->flags |= neskcore::kSoundMovedByService;
   if (static_cast<int32_t>(distance) != record->distance) {
     record->distance = static_cast<int32_t>(distance);
-    record->flags |= kVolumePending;
+    record->flags |= neskcore::kSoundVolumePending;
   }
   return 0;
 }

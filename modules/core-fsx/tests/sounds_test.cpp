@@ -4,14 +4,10 @@
 // viewer and the user aircraft); sounds at the eye; the pause while the simulator is not in
 // front; and the release at Deinit. A sound's handle is its DirectSound buffer, so the tests
 // read its volume and state through DirectSound.
-#include "sound_fixture.h"
-
-#include <mmsystem.h>
-#include <dsound.h>
-#undef PlaySound
-
 #include <fstream>
 
+#include "sound_probe.h"  // before the services: their PlaySound is no Windows macro
+#include "sound_fixture.h"
 #include "wave_bytes.h"
 
 namespace nscxtest {
@@ -21,13 +17,7 @@ using wavetest::Chunk;
 using wavetest::Wave;
 using wavetest::WaveBytes;
 
-IDirectSoundBuffer* Buffer(void* sound) { return static_cast<IDirectSoundBuffer*>(sound); }
-
-LONG Volume(void* sound) {
-  LONG volume = 12345;
-  Buffer(sound)->GetVolume(&volume);
-  return volume;
-}
+using wavetest::Volume;
 
 class FsxSounds : public SoundCoreTest {
  protected:

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include <dsound.h>
+// The multimedia header names a PlaySound of its own; both cores have a service of that name.
+#undef PlaySound
 
 #include <cstddef>
 

@@ -14,6 +14,7 @@
 
 #include "core_fixture.h"
 #include "private_desktop.h"
+#include "sound_probe.h"
 #include "wave_bytes.h"
 #include "fs2004/sim_state_module.h"
 #include "motion_object.h"
@@ -28,19 +29,9 @@ using wavetest::Chunk;
 using wavetest::Wave;
 using wavetest::WaveBytes;
 
-IDirectSoundBuffer* Buffer(void* sound) { return static_cast<IDirectSoundBuffer*>(sound); }
-
-LONG Volume(void* sound) {
-  LONG volume = 12345;
-  Buffer(sound)->GetVolume(&volume);
-  return volume;
-}
-
-bool Playing(void* sound) {
-  DWORD status = 0;
-  Buffer(sound)->GetStatus(&status);
-  return (status & DSBSTATUS_PLAYING) != 0;
-}
+using wavetest::Buffer;
+using wavetest::Playing;
+using wavetest::Volume;
 
 int64_t Units(int64_t whole) { return whole << 32; }
 
