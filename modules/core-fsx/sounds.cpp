@@ -189,9 +189,7 @@ void RunPass() {
         Unload(&record, "Sound: hnd %1!08X! unloaded");
         continue;
       }
-    } else if (record.repeat > 0 && --record.countDown <= 0) {
-      record.countDown = Saturated(static_cast<int64_t>(record.repeat) * 2);
-      record.buffer->Play(0, 0, 0);
+    } else if (neskcore::RestartWhenDue(record)) {
       LogFormat(kLogInfo, "Sound: hnd %1!08X! repeated", record.buffer);
     }
     if (record.flags & neskcore::kSoundMovedByService) {
@@ -325,10 +323,9 @@ int32_t __stdcall DeleteSound(void* sound) {
 int32_t __stdcall PlaySound(void* sound, int32_t loops) {
   SoundRecord* record = Find(sound);
   if (!record) return -3;
-  record->repeat = loops;
-  record->countDown = Saturated(static_cast<int64_t>(loops) * 2);
+  const HRESULT result = neskcore::StartPlaying(*record, loops);
   LogFormat(kLogInfo, "Sound: hnd %1!08X! started playing", record->buffer);
-  return record->buffer->Play(0, 0, loops < 0 ? DSBPLAY_LOOPING : 0);
+  return result;
 }
 
 int32_t __stdcall StopSound(void* sound) {
@@ -352,14 +349,8 @@ int32_t __stdcall MoveSoundToEye(void* sound) {
 int32_t __stdcall SetSoundRange(void* sound, uint32_t range, uint32_t distance, int32_t volume) {
   SoundRecord* record = Find(sound);
   if (!record) return -3;
-  record->buffer->SetVolume(ComputeVolume(range, distance, volume));
-  record->range = static_cast<int32_t>(range);
-  record->volume = volume;
-  record->flags |= neskcore::kSoundMovedByService;
-  if (static_cast<int32_t>(distance) != record->distance) {
-    record->distance = static_cast<int32_t>(distance);
-    record->flags |= neskcore::kSoundVolumePending;
-  }
+  neskcore::SetRangeAndLevel(*record, static_cast<int32_t>(range), static_cast<int32_t>(distance),
+                             volume, ComputeVolume(range, distance, volume));
   return 0;
 }
 

@@ -197,9 +197,8 @@ void UpdateSounds() {
         Free(&record);
         continue;
       }
-    } else if (record.repeat > 0 && --record.countDown <= 0) {
-      record.countDown = Saturated(static_cast<int64_t>(record.repeat) * 2);
-      record.buffer->Play(0, 0, 0);
+    } else {
+      RestartWhenDue(record);
     }
     if (record.flags & kSoundMovedByService) {
       record.flags &= ~kSoundMovedByService;
@@ -267,9 +266,7 @@ int32_t __stdcall DeleteSound(void* sound) {
 int32_t __stdcall PlaySound(void* sound, int32_t repeat) {
   SoundRecord* record = Find(sound);
   if (!record) return -3;
-  record->repeat = repeat;
-  record->countDown = Saturated(static_cast<int64_t>(repeat) * 2);
-  return record->buffer->Play(0, 0, repeat < 0 ? DSBPLAY_LOOPING : 0);
+  return StartPlaying(*record, repeat);
 }
 
 int32_t __stdcall StopSound(void* sound) {
@@ -290,14 +287,7 @@ int32_t __stdcall MoveSoundToEye(void* sound) {
 int32_t __stdcall SetSoundRange(void* sound, int32_t range, int32_t distance, int32_t volume) {
   SoundRecord* record = Find(sound);
   if (!record) return -3;
-  record->buffer->SetVolume(Attenuation(range, distance, volume));
-  record->range = range;
-  record->volume = volume;
-  record->flags |= kSoundMovedByService;
-  if (distance != record->distance) {
-    record->distance = distance;
-    record->flags |= kSoundVolumePending;
-  }
+  SetRangeAndLevel(*record, range, distance, volume, Attenuation(range, distance, volume));
   return 0;
 }
 

@@ -82,4 +82,36 @@ inline bool Finished(IDirectSoundBuffer* buffer) {
   return SUCCEEDED(buffer->GetStatus(&status)) && !(status & DSBSTATUS_PLAYING);
 }
 
+// PlaySound of both cores: the repeat and its count-down are stored, and the buffer plays from
+// its current position, looping when the repeat is negative. DirectSound's result.
+inline HRESULT StartPlaying(SoundRecord& record, int32_t repeat) {
+  record.repeat = repeat;
+  record.countDown = Saturated(static_cast<int64_t>(repeat) * 2);
+  return record.buffer->Play(0, 0, repeat < 0 ? DSBPLAY_LOOPING : 0);
+}
+
+// A working pass over a repeating sound: counts its count-down down and, when it ran out,
+// plays the buffer once more. True when it was restarted.
+inline bool RestartWhenDue(SoundRecord& record) {
+  if (record.repeat <= 0 || --record.countDown > 0) return false;
+  record.countDown = Saturated(static_cast<int64_t>(record.repeat) * 2);
+  record.buffer->Play(0, 0, 0);
+  return true;
+}
+
+// SetSoundRange of both cores: the buffer gets `level` at once, the range (as given) and the
+// volume are kept, the record is marked as set by a service, and a new distance marks the
+// volume to be applied again at the next working pass.
+inline void SetRangeAndLevel(SoundRecord& record, int32_t range, int32_t distance,
+                             int32_t volume, LONG level) {
+  record.buffer->SetVolume(level);
+  record.range = range;
+  record.volume = volume;
+  record.flags |= kSoundMovedByService;
+  if (distance != record.distance) {
+    record.distance = distance;
+    record.flags |= kSoundVolumePending;
+  }
+}
+
 }  // namespace neskcore
