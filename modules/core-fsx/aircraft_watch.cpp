@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/hook_chain.h"
 #include "core_state.h"
 #include "sim_bindings.h"
 
@@ -74,14 +75,9 @@ bool ReadAircraftText(uint8_t* object, char (&text)[kTextSize]) {
   return true;
 }
 
-// Every listener, newest first; the count is read again at every step, so that a listener
-// may remove itself (or others) while it is called.
+// Every listener, newest first.
 void Notify(uint32_t event) {
-  for (uint32_t i = listeners.count; i-- > 0;) {
-    if (i >= listeners.count) continue;
-    const ListenerEntry entry = Listeners()[i];
-    entry.routine(event, entry.user);
-  }
+  rgw::core::NotifyListeners<ListenerEntry>([] { return listeners.count; }, &Listeners, event);
 }
 
 uint32_t CallKept(void* object, double seconds) {
@@ -90,12 +86,7 @@ uint32_t CallKept(void* object, double seconds) {
 
 uint32_t __stdcall HookEntry(void* object, double seconds) {
   hookReached = true;
-  if (hooks.count == 0) return CallKept(object, seconds);
-  const int32_t saved = hookIndex;
-  hookIndex = static_cast<int32_t>(hooks.count) - 1;
-  const uint32_t result = Hooks()[hookIndex](object, seconds);
-  hookIndex = saved;
-  return result;
+  return rgw::core::RunHookChain(Hooks(), hooks.count, hookIndex, &CallKept, object, seconds);
 }
 
 // Puts the hook entry into the object's first entry and keeps what was there; an entry that
@@ -211,13 +202,7 @@ int32_t __stdcall RemoveAircraftHook(AircraftHookFn handler) {
 }
 
 uint32_t __stdcall CallNextAircraftHook(void* object, double seconds) {
-  const int32_t saved = hookIndex;
-  --hookIndex;
-  // A handler removed during the chain must not be called from a stale index.
-  if (hookIndex >= static_cast<int32_t>(hooks.count)) hookIndex = static_cast<int32_t>(hooks.count) - 1;
-  const uint32_t result = hookIndex < 0 ? CallKept(object, seconds) : Hooks()[hookIndex](object, seconds);
-  hookIndex = saved;
-  return result;
+  return rgw::core::CallNextHook(Hooks(), hooks.count, hookIndex, &CallKept, object, seconds);
 }
 
 void StopAircraftWatch() {
