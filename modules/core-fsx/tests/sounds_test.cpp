@@ -259,6 +259,39 @@ TEST_F(FsxSounds, ShutdownUnloadsEverySoundAndUnregistersTheRunner) {
   EXPECT_FALSE(host().trace().Has("error")) << host().trace().Dump();
 }
 
+// Without the 3D library (".\G3D.DLL" is looked up in the current folder, which is the
+// simulator's) the sound set-up fails: no sound loads, and every later load tries the set-up
+// again, so sounds load once the library is found.
+class FsxSoundsWithout3dLibrary : public FsxSounds {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(rgw::test::UsePrivateDesktop());
+    sim_ = std::make_unique<NscxSim>();
+    ASSERT_TRUE(sim_->Start());
+    ASSERT_TRUE(Write("SOUND\\bell.WAV", WaveBytes({})));
+    GetTempPathA(sizeof away, away);
+    SetCurrentDirectoryA(away);
+    SetForegroundWindow(host().main_window());
+    host().RunTicks(1);  // the deferred set-up
+    s = ServicesOf(sim_->Services());
+  }
+  void TearDown() override {
+    SetCurrentDirectoryA(host().sim_path().c_str());
+    FsxSounds::TearDown();
+  }
+  char away[MAX_PATH] = {};
+};
+
+TEST_F(FsxSoundsWithout3dLibrary, EveryLoadTriesTheSetUpAgain) {
+  EXPECT_EQ(s.CreateSound("bell", 0, 0, 0), nullptr);
+  EXPECT_EQ(s.CreateSound("bell", 0, 0, 0), nullptr);
+  EXPECT_EQ(sim().LogCount("Sound"), 0u);  // refused before the file is looked at
+  SetCurrentDirectoryA(host().sim_path().c_str());
+  void* sound = s.CreateSound("bell", 0, 0, 0);
+  EXPECT_NE(sound, nullptr);
+  EXPECT_EQ(s.DeleteSound(sound), 1);
+}
+
 class FsxSoundsOutOfFocus : public FsxSounds {
  protected:
   // Another window of the simulator's process is in front when the deferred set-up runs.
