@@ -136,14 +136,17 @@ TEST_F(FsxSounds, ServicesOnSoundsNotInTheList) {
 TEST_F(FsxSounds, RunnerReArmsThenLevelsThenWorksEveryThirdCall) {
   // A sound 50 units north of the viewer within range 100: 2500 of 10000 squared.
   void* sound = s.CreateSoundAt("bell", 1050, 2000, 10, 100, 0, 0);
+  void* here = s.CreateSoundAt("bell", 1000, 2000, 10, 100, 0, 0);  // at the viewer's place
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(Volume(sound), -10000);  // silent until the first working pass
   ASSERT_EQ(s.PlaySound(sound, -1), 0);
+  ASSERT_EQ(s.PlaySound(here, -1), 0);
   EXPECT_EQ(sim().LogCount("4 Sound: hnd " + Hex(sound) + " started playing"), 1u);
   host().RunTicks(1);
   EXPECT_EQ(Volume(sound), -9998);  // re-armed
   host().RunTicks(1);
   EXPECT_EQ(Volume(sound), -2500);
+  EXPECT_EQ(Volume(here), 0);  // a first distance of 0 is a change too
   SetViewer(1000, 2000, 10 + 50);  // now 50 north and 50 below: 5000
   host().RunTicks(2);
   EXPECT_EQ(Volume(sound), -2500);  // no working pass yet
