@@ -9,30 +9,24 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/hook_chain.h"
+#include "core/aircraft_watch_common.h"
 #include "core_state.h"
 #include "sim_bindings.h"
 
 namespace nscx {
 namespace {
 
-constexpr uint32_t kTextSize = 260;
+using rgw::core::kAircraftEventChanged;
+using rgw::core::kAircraftEventFrameEntry;
+using rgw::core::kAircraftEventStateWord;
+constexpr uint32_t kTextSize = rgw::core::kAircraftTextSize;
 constexpr uint32_t kTitleText = 4;
-constexpr uint32_t kEventStateFlag = 1;
-constexpr uint32_t kEventAircraft = 2;
-constexpr uint32_t kEventFrameEntry = 3;
 constexpr int kDescriptionRoutine = 27;
 constexpr int kTextRoutine = 54;
 constexpr uint32_t kStatusWord = 176;
 constexpr uint32_t kStateFlagWord = 4;
 
-struct ListenerEntry {
-  AircraftListenerFn routine;
-  uint32_t user;
-};
-static_assert(offsetof(ListenerEntry, routine) == 0);
-static_assert(offsetof(ListenerEntry, user) == 4);
-static_assert(sizeof(ListenerEntry) == 8);
+using ListenerEntry = rgw::core::ListenerEntry<AircraftListenerFn>;
 
 using DescriptionFn = uint32_t(__stdcall*)(void* object);
 using TextFn = uint32_t(__stdcall*)(void* description, uint32_t number, char* buffer,
@@ -131,7 +125,7 @@ void __stdcall Watch(uint32_t, uint32_t) {
       stateFlagSeen = false;
     } else if (!stateFlagSeen) {
       stateFlagSeen = true;
-      Notify(kEventStateFlag);
+      Notify(kAircraftEventStateWord);
     }
   }
 
@@ -141,7 +135,7 @@ void __stdcall Watch(uint32_t, uint32_t) {
     // The hook goes onto the new aircraft; handlers added while no flight was loaded get it
     // now.
     if (hookInstalled || hooks.count != 0) InstallHook(object);
-    Notify(kEventAircraft);
+    Notify(kAircraftEventChanged);
   }
 
   const AircraftHookFn entry = FirstEntry(object);
@@ -154,7 +148,7 @@ void __stdcall Watch(uint32_t, uint32_t) {
       // in again above it.
       if (!hookReached) InstallHook(object);
     }
-    Notify(kEventFrameEntry);
+    Notify(kAircraftEventFrameEntry);
   }
 }
 

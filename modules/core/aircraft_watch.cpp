@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/hook_chain.h"
+#include "core/aircraft_watch_common.h"
 #include "sim_imports.h"
 
 using namespace rgw::fs9;
@@ -18,18 +18,11 @@ using rgw::fs9::aircraft::FrameEntryFn;
 namespace neskcore {
 namespace {
 
-constexpr uint32_t kNameSize = 260;
-constexpr int32_t kEventStateWord = 1;
-constexpr int32_t kEventAircraft = 2;
-constexpr int32_t kEventFrameEntry = 3;
-
-struct ListenerEntry {
-  AircraftListener routine;
-  uint32_t user;
-};
-static_assert(offsetof(ListenerEntry, routine) == 0);
-static_assert(offsetof(ListenerEntry, user) == 4);
-static_assert(sizeof(ListenerEntry) == 8);
+constexpr uint32_t kNameSize = rgw::core::kAircraftTextSize;
+constexpr int32_t kEventStateWord = rgw::core::kAircraftEventStateWord;
+constexpr int32_t kEventAircraft = rgw::core::kAircraftEventChanged;
+constexpr int32_t kEventFrameEntry = rgw::core::kAircraftEventFrameEntry;
+using ListenerEntry = rgw::core::ListenerEntry<AircraftListener>;
 
 sim::HostList listeners = {0, sizeof(ListenerEntry), nullptr};
 sim::HostList hooks = {0, sizeof(AircraftHook), nullptr};

@@ -1,5 +1,6 @@
-// The chain of hook handlers that both cores splice into the user aircraft's per-frame
-// routine, and the walk over their aircraft listeners. The handlers sit in a host list, oldest
+// What the user aircraft watches of both cores share: the listeners' events and entries, the
+// size of the aircraft text they compare, the chain of hook handlers that they splice into
+// the user aircraft's per-frame routine, and the walk over their listeners. The handlers sit in a host list, oldest
 // first; a per-frame call runs the newest, each handler passes the call on to the next older
 // one with the core's `CallNextAircraftHook`, and the aircraft's own routine (the kept entry)
 // comes last. The index of the running handler is one value of the core: the chain runs on
@@ -7,9 +8,26 @@
 // words and where the entry lies.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace rgw::core {
+
+// What a listener is told, as listener(event, user data).
+constexpr uint32_t kAircraftEventStateWord = 1;  // the simulator's state word became nonzero
+constexpr uint32_t kAircraftEventChanged = 2;    // another aircraft was loaded (its text changed)
+constexpr uint32_t kAircraftEventFrameEntry = 3; // the per-frame routine was replaced
+constexpr uint32_t kAircraftTextSize = 260;      // the aircraft text the watches compare
+
+// One element of a listener list: both words together are the key.
+template <class Routine>
+struct ListenerEntry {
+  Routine routine;
+  uint32_t user;
+};
+static_assert(offsetof(ListenerEntry<void (*)()>, routine) == 0);
+static_assert(offsetof(ListenerEntry<void (*)()>, user) == 4);
+static_assert(sizeof(ListenerEntry<void (*)()>) == 8);
 
 // The per-frame call that reaches the hook entry: with handlers, the newest runs and `index`
 // says which one runs; with none, `kept` runs. The index is restored afterwards, so that a
