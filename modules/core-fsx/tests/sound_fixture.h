@@ -73,14 +73,16 @@ inline std::string Hex(const void* address) {
 
 class SoundCoreTest : public ::testing::Test {
  protected:
-  // The main window (or `front`) is put in front before the deferred set-up.
-  void StartCore(HWND front = nullptr) {
+  // The main window (or `front`) is put in front before the deferred set-up; `front` is
+  // destroyed before it when `destroyFront` is set.
+  void StartCore(HWND front = nullptr, bool destroyFront = false) {
     ASSERT_TRUE(rgw::test::UsePrivateDesktop());
     sim_ = std::make_unique<NscxSim>();
     ASSERT_TRUE(sim_->prepared());
     ASSERT_TRUE(sim_->Start());
     ASSERT_EQ(host().init_result(), 0);
     SetForegroundWindow(front ? front : host().main_window());
+    if (front && destroyFront) DestroyWindow(front);
     host().RunTicks(1);  // the deferred set-up
     ASSERT_NE(sim_->Services(), nullptr);
     s = ServicesOf(sim_->Services());

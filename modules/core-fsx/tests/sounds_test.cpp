@@ -332,5 +332,35 @@ TEST_F(FsxSoundsOutOfFocus, ReArmingWaitsForTheMainWindowInFront) {
   EXPECT_EQ(Volume(sound), -2500);
 }
 
+// No window in front when the deferred set-up runs: the sounds are paused.
+class FsxSoundsPaused : public FsxSounds {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(rgw::test::UsePrivateDesktop());
+    HWND other = CreateWindowA("STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    StartCore(other, true);  // `other` is in front, and goes before the deferred set-up
+    ASSERT_TRUE(Write("SOUND\\bell.WAV", WaveBytes({})));
+    SetViewer(1000, 2000, 10);
+  }
+};
+
+TEST_F(FsxSoundsPaused, RunnerWaitsForTheMainWindowThenReArmsAndLevels) {
+  ASSERT_EQ(GetForegroundWindow(), nullptr);
+  void* sound = s.CreateSoundAt("bell", 1050, 2000, 10, 100, 0, 0);
+  ASSERT_EQ(s.PlaySound(sound, -1), 0);
+  host().RunTicks(10);
+  EXPECT_EQ(Volume(sound), -10000);
+  EXPECT_EQ(sim().LogCount("unloaded"), 0u);  // no pass has run
+  SetForegroundWindow(host().main_window());
+  host().RunTicks(1);  // sounds on again
+  EXPECT_EQ(Volume(sound), -10000);
+  host().RunTicks(1);  // re-armed
+  EXPECT_EQ(Volume(sound), -9998);
+  host().RunTicks(1);  // levelled
+  EXPECT_EQ(Volume(sound), -2500);
+}
+
 }  // namespace
 }  // namespace nscxtest
