@@ -215,14 +215,19 @@ TEST_F(FsxSounds, UserAircraftSoundsFollowTheAircraftAndStartLoud) {
   void* sound = s.CreateSound("bell", 100, 0, 2);
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(Volume(sound), 0);
+  // Flag 0x10 asks to follow an object, which no service of this core sets: it stays put.
+  void* follower = s.CreateSoundAt("bell", 1010, 2000, 10, 100, 0, 0x10);
   Armed(sound);
   ASSERT_EQ(s.PlaySound(sound, -1), 0);
+  ASSERT_EQ(s.PlaySound(follower, -1), 0);
   SetAircraft(1060, 2000, 10);
   host().RunTicks(1);
   EXPECT_EQ(Volume(sound), -3600);
+  EXPECT_EQ(Volume(follower), -100);
   SetAircraft(1080, 2000, 10);
   Work();
   EXPECT_EQ(Volume(sound), -6400);
+  EXPECT_EQ(Volume(follower), -100);
 }
 
 TEST_F(FsxSounds, SoundsAtTheEye) {
