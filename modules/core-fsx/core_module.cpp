@@ -18,6 +18,7 @@
 #include "module_loader.h"
 #include "net_module.h"
 #include "sim_bindings.h"
+#include "window_subclass.h"
 
 namespace nscx {
 
@@ -36,26 +37,6 @@ bool SimulatorInForeground() {
   DWORD process = 0;
   if (foreground) GetWindowThreadProcessId(foreground, &process);
   return foreground && process == GetCurrentProcessId();
-}
-
-WNDPROC CurrentWindowProc(HWND window) {
-  return reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
-}
-
-void SubclassMainWindow() {
-  if (!Core.MainWindow) return;
-  WNDPROC current = CurrentWindowProc(Core.MainWindow);
-  if (!current) return;
-  Core.PreviousWindowProc = current;
-  SetWindowLongA(Core.MainWindow, GWL_WNDPROC, reinterpret_cast<LONG>(&MainWindowProc));
-}
-
-void RestoreMainWindow() {
-  if (!Core.PreviousWindowProc || !Core.MainWindow) return;
-  // Another add-on that subclassed the window after the core keeps its routine on top.
-  if (CurrentWindowProc(Core.MainWindow) != &MainWindowProc) return;
-  SetWindowLongA(Core.MainWindow, GWL_WNDPROC, reinterpret_cast<LONG>(Core.PreviousWindowProc));
-  Core.PreviousWindowProc = nullptr;
 }
 
 }  // namespace
@@ -83,7 +64,8 @@ void __stdcall DeferredInit(uint32_t, uint32_t) {
     SoundInit();
     PrepareUiSink();
     LoadModule(kSceneModulePath, &Core.SceneModuleHeader, Core.RootPath);
-    if (LoadLinkFiles() != 0) SubclassMainWindow();
+    if (LoadLinkFiles() != 0)
+      SubclassWindow(Core.MainWindow, &MainWindowProc, &Core.PreviousWindowProc);
   }
   sim::UnregisterCallback(rgw::fsx::kEveryFrame, &DeferredInit);
 }
@@ -145,7 +127,7 @@ extern "C" void __stdcall Deinit() {
   if (!Core.DeferredDone) sim::UnregisterCallback(rgw::fsx::kEveryFrame, &DeferredInit);
   sim::ListRelease(&Core.KeyDownListeners);
   sim::ListRelease(&Core.KeyUpListeners);
-  RestoreMainWindow();
+  RestoreWindow(Core.MainWindow, &MainWindowProc, &Core.PreviousWindowProc);
   ReleaseUserInterface();
   SoundShutdown();
   StopNetModule();

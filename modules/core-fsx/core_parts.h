@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+#include "aircraft_watch.h"
+#include "display_objects.h"
+#include "sounds.h"
+
 namespace nscx {
 // fsxmenus: menus, hot keys, main-window subclass; interface windows, dialogs, message box, About.
 int32_t __cdecl ShowMessageBox(uint32_t instance, const char* caption, const char* text, int32_t a, int32_t b, ...);
@@ -51,27 +55,7 @@ int32_t __stdcall RunScriptNow(uint32_t);
 int32_t __stdcall StartScript(uint32_t);
 int32_t __stdcall StopScript(uint32_t);
 
-// fsxsound: sounds, aircraft watch and display objects.
-void SoundReset();
-void SetSoundPhase(uint32_t phase);
-void SoundInit();
-void SoundShutdown();
-void StopAircraftWatch();
-void StopDisplayObjects();
-int32_t __stdcall CreateSound(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall CreateSoundAt(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall DeleteSound(uint32_t);
-int32_t __stdcall PlaySound(uint32_t, uint32_t);
-int32_t __stdcall StopSound(uint32_t);
-int32_t __stdcall MoveSoundToEye(uint32_t);
-int32_t __stdcall SetSoundRange(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall AddDisplayObject(uint32_t, uint32_t);
-int32_t __stdcall RemoveDisplayObject(uint32_t);
-int32_t __stdcall AddAircraftListener(uint32_t, uint32_t);
-int32_t __stdcall RemoveAircraftListener(uint32_t, uint32_t);
-int32_t __stdcall AddAircraftHook(uint32_t);
-int32_t __stdcall RemoveAircraftHook(uint32_t);
-int32_t __stdcall CallNextAircraftHook(uint32_t, uint32_t, uint32_t);
-int32_t __stdcall ShowDisplayObject(uint32_t, uint32_t);
+// fsxsound: sounds, aircraft watch and display objects (sounds.h, aircraft_watch.h,
+// display_objects.h).
 
 }  // namespace nscx

@@ -3,6 +3,8 @@
 // first every-frame callback, the version services, and Deinit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "nscx_fixture.h"
 
 namespace nscxtest {
@@ -42,7 +44,7 @@ TEST(CoreLife, RefusesEveryOtherBuildBeforeTouchingAnything) {
     EXPECT_EQ(sim.LogCount("1 "), 1u);  // one error line, nothing else failed
     EXPECT_FALSE(sim.host().simconnect_open());
     EXPECT_EQ(GetModuleHandleA("NeskNET_AP.dll"), nullptr);
-    EXPECT_EQ(FindWindowA("NeskCoreFSClass", "NeskCoreFS"), nullptr);
+    EXPECT_EQ(NscxSim::CoreWindow(), nullptr);
     EXPECT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 0u);
     sim.Stop();
     EXPECT_EQ(sim.LogCount("4 NSCX Deinit entered"), 1u);
@@ -59,7 +61,55 @@ TEST(CoreLife, SimConnectFailureRefusesAfterTheNetworkSideIsUp) {
   EXPECT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 0u);
   sim.Stop();  // undoes the network side
   EXPECT_EQ(GetModuleHandleA("NeskNET_AP.dll"), nullptr);
-  EXPECT_EQ(FindWindowA("NeskCoreFSClass", "NeskCoreFS"), nullptr);
+  EXPECT_EQ(NscxSim::CoreWindow(), nullptr);
+}
+
+TEST(CoreLife, DeferredSetUpLoadsTheSceneModuleFromTheRootAndDeinitUnloadsItLast) {
+  NscxSim sim;
+  ASSERT_TRUE(sim.Start());
+  EXPECT_EQ(GetModuleHandleA("NeskChorX_AP.dll"), nullptr);
+  sim.host().RunTicks(1);
+  const nscx::ModuleHeader* scene = NscxSim::HeaderOf("NeskChorX_AP.dll");
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(sim.RecordCount("scene init handle set services set"), 1u);
+  char loaded[64];
+  snprintf(loaded, sizeof loaded, "4 Module loaded at %08X: ", static_cast<unsigned>(scene->ModuleHandle));
+  EXPECT_EQ(sim.LogCount(loaded + sim.host().root_path() + "bin\\NeskChorX_AP.dll"), 1u);
+  // The table was in the header before the scene module's init ran.
+  auto version = reinterpret_cast<int32_t(__stdcall*)(uint32_t, uint32_t*)>(
+      *nscx::HeaderWord(const_cast<nscx::ModuleHeader*>(scene), 9));
+  EXPECT_EQ(version(0, nullptr), static_cast<int32_t>(nscx::kCoreVersion));
+
+  sim.Stop();
+  EXPECT_EQ(GetModuleHandleA("NeskChorX_AP.dll"), nullptr);
+  const auto record = sim.Record();
+  ASSERT_GE(record.size(), 2u);
+  // The network module goes before the scene module.
+  EXPECT_EQ(record[record.size() - 2], "net deinit");
+  EXPECT_EQ(record.back(), "scene deinit");
+  EXPECT_EQ(sim.LogCount("4 Module unloaded from "), 2u);
+}
+
+TEST(CoreLife, ASceneModuleThatFailsItsInitIsNotKept) {
+  NscxSim sim;
+  ScopedEnv fail("RGW_OUTSIDE_SCENE_INIT", "3");
+  ASSERT_TRUE(sim.Start());
+  sim.host().RunTicks(2);
+  EXPECT_EQ(sim.LogCount("1 Module FAILED to initialize itself: "), 1u);
+  EXPECT_EQ(GetModuleHandleA("NeskChorX_AP.dll"), nullptr);
+  sim.Stop();
+  EXPECT_EQ(sim.RecordCount("scene deinit"), 0u);
+  EXPECT_EQ(sim.LogCount("1 "), 1u);
+}
+
+TEST(CoreLife, DeinitBeforeTheFirstFrameLeavesNoCallbackBehind) {
+  NscxSim sim;
+  ASSERT_TRUE(sim.Start());
+  ASSERT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 1u);
+  sim.Stop();
+  EXPECT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 0u);
+  sim.host().RunTicks(1);  // nothing of the freed core is called
+  EXPECT_EQ(sim.LogCount("DeferredInit entered"), 0u);
 }
 
 TEST(CoreLife, VersionServices) {

@@ -38,6 +38,16 @@ bool NscxSim::Install(const std::string& module, const std::string& folder,
                    FALSE) != 0;
 }
 
+HWND NscxSim::CoreWindow() {
+  for (HWND w = FindWindowExA(nullptr, nullptr, "NeskCoreFSClass", "NeskCoreFS"); w;
+       w = FindWindowExA(nullptr, w, "NeskCoreFSClass", "NeskCoreFS")) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process == GetCurrentProcessId()) return w;
+  }
+  return nullptr;
+}
+
 nscx::ModuleHeader* NscxSim::HeaderOf(const char* module_name) {
   HMODULE module = GetModuleHandleA(module_name);
   if (!module) return nullptr;

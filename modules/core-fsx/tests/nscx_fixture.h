@@ -39,6 +39,9 @@ class NscxSim {
   // the FSX folder's root, under another name when given. False when it cannot.
   bool Install(const std::string& module, const std::string& folder,
                const std::string& as = "");
+  // The core window of this process (class NeskCoreFSClass, title NeskCoreFS), or null. Test
+  // programs run side by side on one desktop, so FindWindow alone may find another's.
+  static HWND CoreWindow();
   // The header of a module the process holds (export ordinal 1), or null.
   static nscx::ModuleHeader* HeaderOf(const char* module_name);
   // The service table the core wrote into the network module's header (null when it is not
