@@ -1,6 +1,11 @@
 // Where RGWHelp's other parts join the program: each part fills its hooks of ManagerSteps and
 // builds its controls on its panel here, in a block of its own.
+#include "manager/addon_services.h"
 #include "manager/manager_main.h"
+
+// mgrairports
+#include "manager/airport_list.h"
+#include "manager/texture_tables.h"
 
 namespace rgw::manager {
 
@@ -9,10 +14,22 @@ void WireManagerParts(ManagerMain& main) {
 
   // Add-on files, add-on location, elevation and VirtualStore repair:
   //   VistaPrgCheck, NeedsElevation, VistaCheck, FindSode.
+  WireAddonSteps(main);
 
 
   // Airport records, the owner-drawn airport list, custom texture tables:
   //   SubclassPanel, UnsubclassPanel, NewCustomAirports, CustomAirportsInitData.
+  // The airport panel's part builds lbApt on frmAPT; the list is registered when it is there.
+  main.steps.SubclassPanel = [](ManagerMain& m) {
+    const HWND panel = m.Panel("frmAPT").Handle();
+    SubclassPanel(panel);
+    if (forms::Control* list = m.Find("lbApt")) InstallAirportList(panel, list->Handle());
+  };
+  main.steps.UnsubclassPanel = [](ManagerMain& m) { UnsubclassPanel(m.Panel("frmAPT").Handle()); };
+  main.steps.NewCustomAirports = [](ManagerMain& m) { NewCustomAirports(m.values, m.Dialogs()); };
+  main.steps.CustomAirportsInitData = [](ManagerMain&) {
+    if (c_CustomAirports* airports = CAirports()) airports->InitData();
+  };
 
 
   // Simulator module installation and the airport activation panel:
