@@ -11,41 +11,11 @@
 #include "aircraft_watch.h"
 #include "display_objects.h"
 #include "sounds.h"
+#include "ui_parts.h"  // fsxmenus
 
 namespace nscx {
-// fsxmenus: menus, hot keys, main-window subclass; interface windows, dialogs, message box, About.
-int32_t __cdecl ShowMessageBox(uint32_t instance, const char* caption, const char* text, int32_t a, int32_t b, ...);
-int32_t CreateCoreMenu();  // 0 done, nonzero failed
-void LoadCoreHotKey();
-void RemoveCoreMenu();
-void PrepareUiSink();
-void ReleaseUserInterface();
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-int32_t ChooseInterfaceLine(uint32_t index, uint32_t modifiers);
-void CycleInterfaceWindows();
-void GetInterfaceStatus(int32_t* count, int32_t* items);
-int32_t __stdcall AddMenuItem(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall SetMenuItem(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall ShellOpen(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall RunModalDialog(uint32_t, uint32_t, uint32_t);
-int32_t __stdcall SetDialogLayout(uint32_t, uint32_t, uint32_t);
-int32_t __stdcall SetDialogColors(uint32_t, uint32_t, uint32_t);
-int32_t __stdcall CreateInterfaceWindow(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall DestroyInterfaceWindow(uint32_t);
-int32_t __stdcall MarkInterfaceWindow(uint32_t);
-int32_t __stdcall SetInterfaceTexts(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall ShowInterfaceWindow(uint32_t, uint32_t);
-int32_t __stdcall ClearInterfaceWindow(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall AddInterfaceLine(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall IsInterfaceWindowShown(uint32_t);
-int32_t __stdcall AddKeyListener(uint32_t, uint32_t);
-int32_t __stdcall RemoveKeyListener(uint32_t, uint32_t);
-int32_t __stdcall ReadKeySet(uint32_t, uint32_t, uint32_t);
-int32_t __stdcall WriteKeySet(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall OffsetPosition(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall OffsetFromUser(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall SetInterfaceTextsEx(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __stdcall AddInterfaceLineEx(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+// fsxmenus: menus, hot keys, main-window subclass; interface windows, dialogs, message box,
+// About: declared in ui_parts.h.
 
 // fsxscripts: link files, packages and scripts.
 int32_t LoadLinkFiles();  // 1 done, 0 a package record not stored, -1 a module not listed

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/key_sets.h"
 #include "core/module_records.h"
 #include "fs2004/world_position.h"
 
@@ -28,13 +29,7 @@ constexpr uint32_t kCoreServiceCount = 67;
 using rgw::fs9::WorldPosition;
 
 // One key of an application's key set: code = (modifiers << 8) | virtual key.
-struct KeySet {
-  uint32_t code;
-  char name[32];
-};
-static_assert(offsetof(KeySet, code) == 0);
-static_assert(offsetof(KeySet, name) == 4);
-static_assert(sizeof(KeySet) == 36);
+using KeySet = rgw::coreui::KeySet;
 
 // One value that `ReadRegistryValues` reads.
 struct RegistryValueRequest {

@@ -86,22 +86,6 @@ INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-bool IsStringId(const char* text) { return reinterpret_cast<uintptr_t>(text) < 0x10000; }
-
-int LoadTextArgument(HINSTANCE instance, const char* text, char* buffer, int size) {
-  if (size <= 0) return -1;
-  buffer[0] = '\0';
-  if (IsStringId(text)) {
-    const int n = LoadStringA(instance, static_cast<UINT>(reinterpret_cast<uintptr_t>(text)),
-                              buffer, size);
-    return n > 0 ? n : -1;
-  }
-  const size_t length = strnlen(text, static_cast<size_t>(size) - 1);
-  std::memcpy(buffer, text, length);
-  buffer[length] = '\0';
-  return static_cast<int>(length);
-}
-
 INT_PTR CALLBACK DefaultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) return TRUE;
   if (message == WM_COMMAND && EndsDialog(wParam)) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/ui_text.h"
+
 namespace neskcore {
 
 constexpr uint32_t kCenteredText = 0x80000000u;  // message box type bit 31
@@ -17,10 +19,8 @@ INT_PTR CALLBACK DefaultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 // A core message with caption and text from NeskCore's string table.
 int32_t CoreMessage(uint32_t captionId, uint32_t textId, const char* insert, uint32_t type);
 
-// A text argument: a string id below 0x10000 of `instance`, or a text pointer.
-bool IsStringId(const char* text);
-// Copies a string id's text or a text into buffer (bounded, always NUL-terminated);
-// returns the length, or -1 when a string id cannot be loaded.
-int LoadTextArgument(HINSTANCE instance, const char* text, char* buffer, int size);
+// Text arguments: a string id below 0x10000 of the instance, or a text pointer.
+using rgw::coreui::IsStringId;
+using rgw::coreui::LoadTextArgument;
 
 }  // namespace neskcore

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/key_sets.h"
 #include "core_module.h"
 #include "core_resources.h"
 #include "dialogs.h"
@@ -26,6 +27,27 @@ constexpr int kPrefixSize = 16;
 constexpr int32_t kMaxCodesPerApplication = 4096;  // bounds the count of a damaged file
 constexpr UINT kCapturedKey = WM_APP + 0x105;      // hook -> dialog: a key was pressed
 constexpr uint32_t kNoButtons = 0x10;              // message box type without buttons
+
+// The core settings file through the simulator's settings service.
+class CoreSettingsFile final : public rgw::coreui::KeySetSettings {
+ public:
+  void ReadText(const char* section, const char* key, char* text, uint32_t room) override {
+    sim::ReadSettingText(kCoreSettingsPath, section, key, text, room);
+  }
+  int32_t ReadInt(const char* section, const char* key) override {
+    return sim::ReadSettingInt(kCoreSettingsPath, section, key, 0);
+  }
+  void WriteText(const char* section, const char* key, const char* text) override {
+    sim::WriteSettingText(kCoreSettingsPath, section, key, text);
+  }
+  void WriteInt(const char* section, const char* key, int32_t value) override {
+    sim::WriteSettingInt(kCoreSettingsPath, section, key, value);
+  }
+  void DeleteSection(const char* section) override {
+    sim::DeleteSettingSection(kCoreSettingsPath, section);
+  }
+};
+CoreSettingsFile coreSettings;
 
 // One row of the dialog's table: a key of an application.
 struct KeyRow {
@@ -419,41 +441,12 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 int32_t __stdcall ReadKeySet(const char* application, KeySet* entries, int32_t count) {
-  if (!application) return 0;
-  char modulePath[kPathTextSize] = {};
-  sim::ReadSettingText(kCoreSettingsPath, kKeysSection, application, modulePath,
-                       sizeof modulePath);
-  if (modulePath[0] == '\0') return 0;
-  if (count < 1 || !entries) return 1;
-  std::memset(entries, 0, sizeof(KeySet) * static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "Code%d", static_cast<int>(i));
-    entries[i].code = static_cast<uint32_t>(sim::ReadSettingInt(kCoreSettingsPath, application, key, 0));
-    if (entries[i].code == 0) return i;
-    std::snprintf(key, sizeof key, "Name%d", static_cast<int>(i));
-    sim::ReadSettingText(kCoreSettingsPath, application, key, entries[i].name,
-                         sizeof entries[i].name);
-    entries[i].name[sizeof entries[i].name - 1] = '\0';
-  }
-  return count + 1;
+  return rgw::coreui::ReadKeySetFrom(coreSettings, application, entries, count, kPathTextSize);
 }
 
 int32_t __stdcall WriteKeySet(const char* application, const char* modulePath,
                               const KeySet* entries, int32_t count) {
-  if (!application || !modulePath) return 0;
-  sim::DeleteSettingSection(kCoreSettingsPath, application);
-  sim::WriteSettingText(kCoreSettingsPath, kKeysSection, application, modulePath);
-  for (int32_t i = 0; entries && i < count; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "Code%d", static_cast<int>(i));
-    sim::WriteSettingInt(kCoreSettingsPath, application, key, static_cast<int32_t>(entries[i].code));
-    char name[sizeof entries[i].name + 1] = {};
-    std::memcpy(name, entries[i].name, sizeof entries[i].name);
-    std::snprintf(key, sizeof key, "Name%d", static_cast<int>(i));
-    sim::WriteSettingText(kCoreSettingsPath, application, key, name);
-  }
-  return count;
+  return rgw::coreui::WriteKeySetTo(coreSettings, application, modulePath, entries, count);
 }
 
 void KeyName(uint32_t virtualKey, char* buffer, int size) {

@@ -1,10 +1,10 @@
 // Item-line numbering and the splitting of an interface window's text block.
-#include "interface_lines.h"
+#include "core/interface_lines.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace neskcore {
+namespace rgw::coreui {
 
 void FormatItemLine(const char* text, int32_t number, char (&line)[kItemLineSize]) {
   // The control-character test is on the unsigned byte: 0xC4 or 0xE9 start ordinary items.
@@ -26,4 +26,4 @@ InterfaceBlock SplitInterfaceBlock(const char* block) {
   return result;
 }
 
-}  // namespace neskcore
+}  // namespace rgw::coreui

@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "menus.h"
+#include "package_files.h"
 #include "scripts.h"
 #include "sim_imports.h"
 
@@ -102,54 +103,7 @@ bool unloading = false;
 
 PackageRecord* RecordAt(uint32_t index) { return static_cast<PackageRecord*>(packages.Data) + index; }
 
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h) : h_(h) {}
-  ~FileHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_;
-};
-
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE h) : h_(h) {}
-  ~FindHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_;
-};
-
-// The body of one package and the checks on what lies in it.
-struct Body {
-  uint8_t* data;
-  uint32_t length;
-  // An offset of `size` bytes that lies wholly inside the body.
-  bool Holds(uint32_t offset, uint32_t size) const {
-    return offset < length && size <= length - offset;
-  }
-  // A text offset whose NUL lies inside the body.
-  bool HoldsText(uint32_t offset) const {
-    return offset < length && std::memchr(data + offset, 0, length - offset) != nullptr;
-  }
-};
-
-bool ReadAll(HANDLE file, void* buffer, DWORD size) {
-  DWORD read = 0;
-  return ReadFile(file, buffer, size, &read, nullptr) && read == size;
-}
+using Body = PackageBody;
 
 // Module slots: path offsets become addresses, up to the record whose path word is 0. A slot
 // comes out of the file empty: the load service writes its `Linkage`.
@@ -178,8 +132,7 @@ bool AddMenuEntries(const Body& body, uint32_t tableOffset, bool& added) {
     if (entry->parent >= 3) {
       // The parent must be an earlier entry of this table (its item id is already there).
       const uint32_t parent = entry->parent;
-      if (parent < tableOffset || parent >= at || (parent - tableOffset) % sizeof(PackageMenuEntry))
-        return false;
+      if (!Body::EarlierEntry(parent, tableOffset, at, sizeof(PackageMenuEntry))) return false;
       parentId = reinterpret_cast<PackageMenuEntry*>(body.data + parent)->itemId;
     }
     if (entry->script != 0 && !body.Holds(entry->script, 4)) return false;
@@ -210,20 +163,15 @@ bool Activate(uint32_t index, const Body& body, const PackageHeader& header, boo
 }
 
 // Loads the body of the package at `index` and activates it unless it is to stay inactive.
-bool LoadBody(uint32_t index, HANDLE file, const PackageHeader& header) {
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file, &size) || size.QuadPart < header.bodyOffset) return false;
-  const int64_t length = size.QuadPart - header.bodyOffset;
-  if (length > 0x7FFFFFFF) return false;
-  LARGE_INTEGER at;
-  at.QuadPart = header.bodyOffset;
-  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return false;
+bool LoadBody(uint32_t index, PackageFile& file, const PackageHeader& header) {
+  uint32_t length;
+  if (!file.SeekBody(header.bodyOffset, length)) return false;
 
-  Body body = {nullptr, static_cast<uint32_t>(length)};
+  Body body = {nullptr, length};
   // One byte more than the body, so that an empty body has memory of its own.
   body.data = static_cast<uint8_t*>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, body.length + 1));
   if (!body.data) return false;
-  if (!ReadAll(file, body.data, body.length)) {
+  if (!file.ReadAll(body.data, body.length)) {
     GlobalFree(body.data);
     return false;
   }
@@ -275,8 +223,8 @@ int32_t LoadPackages(const char* folder) {
   std::memcpy(pattern + folderLength, kPackagePattern, sizeof kPackagePattern);
 
   WIN32_FIND_DATAA found;
-  FindHandle search(FindFirstFileA(pattern, &found));
-  if (!search.valid()) return 1;
+  FindHandle search(pattern, &found);
+  if (!search.ok()) return 1;
   int32_t result = 1;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -286,11 +234,10 @@ int32_t LoadPackages(const char* folder) {
     std::memcpy(path, folder, folderLength);
     std::memcpy(path + folderLength, found.cFileName, nameLength + 1);
 
-    FileHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) continue;
+    PackageFile file(path);
+    if (!file.ok()) continue;
     PackageHeader header;
-    if (!ReadAll(file.get(), &header, sizeof header)) continue;
+    if (!file.ReadAll(&header, sizeof header)) continue;
     if (strncmp(header.name, kPackageName, sizeof header.name) != 0) continue;
     if (header.version > kSupportedVersion) continue;
 
@@ -306,7 +253,7 @@ int32_t LoadPackages(const char* folder) {
       break;
     }
     const uint32_t index = packages.Count - 1;
-    if (!LoadBody(index, file.get(), header)) sim::ListRemove(&packages, RecordAt(index));
+    if (!LoadBody(index, file, header)) sim::ListRemove(&packages, RecordAt(index));
   } while (FindNextFileA(search.get(), &found));
   return result;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "core/offset_position.h"
 #include "sim_imports.h"
 
 namespace neskcore {
@@ -29,21 +30,18 @@ T StateField(size_t offset) {
   return value;
 }
 
-int64_t GroundAltitude(int32_t altitude) {
-  return (static_cast<int64_t>(StateField<int32_t>(kGroundElevation)) * 256 + altitude) << 16;
-}
-
-// Latitude and longitude of out from base moved by distance along heading (16-bit turns).
-void MoveHorizontally(int32_t distance, uint32_t heading, const WorldPosition& base,
-                      WorldPosition* out) {
-  int16_t sine = 0;
-  int16_t cosine = 0;
-  sim::SineCosine(heading & 0xFFFF, &sine, &cosine);
-  const int64_t north = static_cast<int64_t>(static_cast<uint64_t>(int64_t{cosine} * distance) << 17);
-  const int64_t east = static_cast<int64_t>(static_cast<uint64_t>(int64_t{sine} * distance) << 17);
-  out->latitude = base.latitude + north;
-  out->longitude = sim::EastToLongitude(east, out) + base.longitude;
-}
+// The simulator's geodesy and ground elevation for the shared offset arithmetic.
+struct Fs2004Geodesy {
+  void SineCosine(uint32_t heading, int16_t* sine, int16_t* cosine) {
+    sim::SineCosine(heading, sine, cosine);
+  }
+  int64_t EastToLongitude(int64_t east, const WorldPosition& at) {
+    return sim::EastToLongitude(east, &at);
+  }
+  int64_t GroundAltitude(int32_t altitude, const WorldPosition&) {
+    return (static_cast<int64_t>(StateField<int32_t>(kGroundElevation)) * 256 + altitude) << 16;
+  }
+};
 
 }  // namespace
 
@@ -66,10 +64,8 @@ int32_t __stdcall UnscaleByLatitude(int32_t x, int32_t latitude) {
 int32_t __stdcall OffsetPosition(int32_t distance, uint32_t heading, int32_t altitude,
                                  const WorldPosition* base, WorldPosition* out, uint32_t flags) {
   if (!base || !out) return 0;
-  const WorldPosition from = *base;  // out may be base
-  MoveHorizontally(distance, heading, from, out);
-  out->altitude = (flags & 4) ? GroundAltitude(altitude)
-                              : static_cast<int64_t>(static_cast<uint64_t>(int64_t{altitude}) << 16);
+  Fs2004Geodesy geodesy;
+  rgw::coreui::OffsetFromBase(geodesy, distance, heading, altitude, *base, out, flags);
   return 0;
 }
 
@@ -79,14 +75,9 @@ int32_t __stdcall OffsetFromUser(int32_t distance, uint32_t heading, int32_t alt
   const WorldPosition user = {StateField<int64_t>(kUserLatitude),
                               StateField<int64_t>(kUserLongitude),
                               StateField<int64_t>(kUserAltitude)};
-  if (!(flags & 0x40)) heading += StateField<uint16_t>(kUserHeading);
-  MoveHorizontally(distance, heading, user, out);
-  if (flags & 8)
-    out->altitude = static_cast<int64_t>(static_cast<uint64_t>(int64_t{altitude}) << 16);
-  else if (flags & 4)
-    out->altitude = GroundAltitude(altitude);
-  else
-    out->altitude = int64_t{altitude} * 65536 + user.altitude;
+  Fs2004Geodesy geodesy;
+  rgw::coreui::OffsetFromAircraft(geodesy, distance, heading, altitude, user,
+                                  StateField<uint16_t>(kUserHeading), out, flags);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "script_interpreter.h"
+#include "script_threads.h"
 #include "sim_imports.h"
 
 namespace neskcore {
@@ -35,17 +36,30 @@ static_assert(offsetof(PendingScriptOp, argument) == 8);
 static_assert(offsetof(PendingScriptOp, add) == 12);
 static_assert(sizeof(PendingScriptOp) == 16);
 
+// The simulator's lists and this core's records, for the shared thread lists.
+struct Fs2004Threads {
+  using List = sim::HostList;
+  using Thread = ScriptThread;
+  using Pending = PendingScriptOp;
+  static void* Append(List& list, const void* element) { return sim::ListAppend(&list, element); }
+  static void Remove(List& list, void* element) { sim::ListRemove(&list, element); }
+  static void* Find(List& list, const void* key) { return sim::ListFind(&list, &key, sizeof key); }
+  static uint32_t Count(const List& list) { return list.Count; }
+  static void* Data(const List& list) { return list.Data; }
+  static Thread MakeThread(const Pending& op) { return {op.start, op.ip, op.argument, 0}; }
+  static Pending Removal(const void* key) {
+    return {static_cast<const uint8_t*>(key), nullptr, nullptr, 0};
+  }
+  static bool IsAdd(const Pending& op) { return op.add != 0; }
+};
+
 sim::HostList threads = {0, sizeof(ScriptThread), nullptr};
 sim::HostList pending = {0, sizeof(PendingScriptOp), nullptr};
+ScriptThreadLists<Fs2004Threads> lists(threads, pending);
 bool runnerRegistered = false;
 int nestedRuns = 0;
 
-ScriptThread* ThreadAt(uint32_t index) { return static_cast<ScriptThread*>(threads.Data) + index; }
-
-ScriptThread* FindThread(const void* key) {
-  if (threads.Count == 0) return nullptr;
-  return static_cast<ScriptThread*>(sim::ListFind(&threads, &key, sizeof key));
-}
+ScriptThread* FindThread(const void* key) { return lists.Find(key); }
 
 uint32_t __stdcall ScriptRunner(uint32_t, uint32_t);
 
@@ -59,30 +73,9 @@ void UnregisterRunner() {
   runnerRegistered = false;
 }
 
-bool Queue(const void* start, const void* ip, void* argument, uint32_t add) {
-  const PendingScriptOp op = {static_cast<const uint8_t*>(start), static_cast<const uint8_t*>(ip),
-                              argument, add};
-  return sim::ListAppend(&pending, &op) != nullptr;
-}
-
-void ApplyPending() {
-  while (pending.Count > 0) {
-    const PendingScriptOp op = *static_cast<PendingScriptOp*>(pending.Data);
-    sim::ListRemove(&pending, pending.Data);
-    if (op.add) {
-      if (!FindThread(op.start)) {
-        const ScriptThread thread = {op.start, op.ip, op.argument, 0};
-        sim::ListAppend(&threads, &thread);
-      }
-    } else if (ScriptThread* thread = FindThread(op.start)) {
-      sim::ListRemove(&threads, thread);
-    }
-  }
-  if (pending.Count == 0) sim::ListRelease(&pending);
-}
-
 uint32_t __stdcall ScriptRunner(uint32_t, uint32_t) {
-  ApplyPending();
+  lists.ApplyPending();
+  sim::ListRelease(&pending);
   const uint8_t* state = sim::StateBlock();
   auto word = [&](uint32_t offset) -> uint16_t {
     return state ? static_cast<uint16_t>(state[offset] | state[offset + 1] << 8) : 0;
@@ -90,16 +83,10 @@ uint32_t __stdcall ScriptRunner(uint32_t, uint32_t) {
   if (word(kPauseWord) != 0) return 0;
 
   const int32_t frameTime = word(kFrameTimeWord);
-  // Scripts only queue changes, so the list keeps its place and length during the walk.
-  const uint32_t count = threads.Count;
-  for (uint32_t i = 0; i < count; ++i) {
-    ScriptThread* thread = ThreadAt(i);
-    if (thread->wait > 0) {
-      thread->wait -= frameTime;
-    } else if (ScriptInterpreter(thread, kNormalMode) == kScriptEnded) {
-      StopScript(thread->start);
-    }
-  }
+  lists.Walk([&] { return frameTime; },
+             [](ScriptThread* thread) {
+               return ScriptInterpreter(thread, kNormalMode) == kScriptEnded;
+             });
   if (threads.Count == 0 && pending.Count == 0) UnregisterRunner();
   return 0;
 }
@@ -107,7 +94,8 @@ uint32_t __stdcall ScriptRunner(uint32_t, uint32_t) {
 }  // namespace
 
 bool CreateScriptThread(const void* script, void* argument) {
-  if (!Queue(script, script, argument, 1)) return false;
+  const uint8_t* start = static_cast<const uint8_t*>(script);
+  if (!lists.Queue({start, start, argument, 1})) return false;
   RegisterRunner();
   return true;
 }
@@ -127,8 +115,7 @@ int32_t __stdcall StartScript(const void* script) {
 }
 
 int32_t __stdcall StopScript(const void* key) {
-  if (ScriptThread* thread = FindThread(key)) thread->wait = kWaitForever;
-  Queue(key, nullptr, nullptr, 0);
+  lists.Stop(key);
   return 1;
 }
 

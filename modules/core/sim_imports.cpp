@@ -175,21 +175,7 @@ aircraft::AircraftObject* UserAircraft() {
   return f ? f() : nullptr;
 }
 
-// Text-window objects: entry k of an object's table is called with the object first; a line
-// is added with option 1.
-namespace {
-
-textwin::TextWindowObject* Object(void* object) {
-  return static_cast<textwin::TextWindowObject*>(object);
-}
-
-template <class F>
-F ObjectEntry(void* object, uint32_t k) {
-  return textwin::WindowEntry<F>(Object(object), k);
-}
-
-}  // namespace
-
+// Text-window objects (their entries are called by the shared interface windows).
 void* CreateTextWindow(const char* name, const void* parameters) {
   auto f = Entry<textwin::CreateWindowFn>(kTextWindowModule, textwin::kCreateWindow);
   return f ? f(name, static_cast<const textwin::WindowParameters*>(parameters)) : nullptr;
@@ -197,29 +183,7 @@ void* CreateTextWindow(const char* name, const void* parameters) {
 
 void DestroyTextWindow(void* object) {
   if (auto f = Entry<textwin::DestroyWindowFn>(kTextWindowModule, textwin::kDestroyWindow))
-    f(Object(object));
-}
-
-void TextWindowShow(void* object, bool hide) {
-  ObjectEntry<textwin::ShowFn>(object, textwin::kEntryShow)(Object(object), hide ? 1 : 0);
-}
-
-bool TextWindowIsShown(void* object) {
-  return ObjectEntry<textwin::IsShownFn>(object, textwin::kEntryIsShown)(Object(object)) != 0;
-}
-
-int32_t TextWindowClearKind(void* object, uint32_t kind) {
-  return ObjectEntry<textwin::ClearKindFn>(object, textwin::kEntryClearKind)(Object(object),
-                                                                            kind);
-}
-
-void TextWindowAddLine(void* object, const char* text, uint32_t kind, uint32_t ticks) {
-  ObjectEntry<textwin::AddLineFn>(object, textwin::kEntryAddLine)(Object(object), text, kind,
-                                                                  ticks, 1);
-}
-
-void TextWindowReset(void* object) {
-  ObjectEntry<textwin::ResetFn>(object, textwin::kEntryReset)(Object(object), 0);
+    f(static_cast<textwin::TextWindowObject*>(object));
 }
 
 }  // namespace neskcore::sim

@@ -61,11 +61,6 @@ void TimedText(const char* text, uint32_t style, uint32_t ticks, uint32_t option
 // Text-window objects (the handles of the interface windows) and their entries.
 void* CreateTextWindow(const char* name, const void* parameters);  // object or null
 void DestroyTextWindow(void* object);
-void TextWindowShow(void* object, bool hide);
-bool TextWindowIsShown(void* object);
-int32_t TextWindowClearKind(void* object, uint32_t kind);
-void TextWindowAddLine(void* object, const char* text, uint32_t kind, uint32_t ticks);
-void TextWindowReset(void* object);
 
 // Module 1, memory: a zeroed block of the simulator's allocator, or null; and its release.
 void* Allocate(uint32_t size);

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "interface_lines.h"
+#include "core/interface_lines.h"
 
-using namespace neskcore;
+using namespace rgw::coreui;
 
 namespace {
 

@@ -703,3 +703,179 @@ TEST(ScriptInterpreter, RandomMutationsNeverFaultOrHang) {
   }
   VirtualFree(fence, 0, MEM_RELEASE);
 }
+
+namespace {
+
+// The FSX core's dialect over the same recording environment, with the root variants.
+class FsxRecordingEnvironment : public RecordingEnvironment {
+ public:
+  neskcore::ScriptDialect Dialect() const override { return neskcore::ScriptDialect::kFsx; }
+  void SetMenuItem(void* entry, const char* text, const void*, uint32_t flags) override {
+    uint16_t id;
+    std::memcpy(&id, static_cast<uint8_t*>(entry) + 14, 2);
+    Log("menu " + std::to_string(id) + " " + S(text) + " " + std::to_string(flags));
+  }
+  uint32_t CallModuleWithRoot(neskcore::ModuleSlot* slot, int32_t n, uint32_t argument,
+                              uint32_t root) override {
+    Log("call " + S(slot->Path) + " " + std::to_string(n) + (argument ? " arg " : " 0 ") +
+        Root(root));
+    return 200 + n;
+  }
+  int32_t ReadSettingIntWithRoot(const char* file, const char* section, const char* key,
+                                 int32_t preset, uint32_t root) override {
+    Log("read " + S(file) + " " + S(section) + " " + S(key) + " " + Root(root));
+    return preset + 1;
+  }
+  void WriteSettingIntWithRoot(const char* file, const char* section, const char* key,
+                               int32_t value, uint32_t root) override {
+    Log("write " + S(file) + " " + S(section) + " " + S(key) + " " + std::to_string(value) + " " +
+        Root(root));
+  }
+  int32_t ShellOpenWithRoot(const char* f, const char* p, const char* d, uint32_t root) override {
+    Log("shell " + S(f) + " " + S(p) + " " + S(d) + " " + Root(root));
+    return 0x101;  // only the low byte reaches the variable
+  }
+  static std::string Root(uint32_t root) {
+    return root ? S(reinterpret_cast<const char*>(root)) : "(none)";
+  }
+};
+
+struct FsxRun {
+  explicit FsxRun(const ScriptAssembler& a) : script(a) {
+    thread = {script.start(), script.start(), nullptr, 0};
+  }
+  int32_t Step(int32_t mode = neskcore::kNormalMode) { return RunScript(&thread, mode, env); }
+  PlacedScript script;
+  ScriptThread thread;
+  FsxRecordingEnvironment env;
+};
+
+}  // namespace
+
+// FSX carries out only its subset: every other instruction of the FS2004 set is stepped over
+// by its length, without a call.
+TEST(ScriptInterpreterFsx, StepsOverTheInstructionsItDoesNotCarry) {
+  struct Case {
+    uint16_t op;
+    std::initializer_list<Operand> operands;
+  };
+  const Case cases[] = {
+      {kOpWriteSimVar, {Imm(0x40), Imm(7)}},
+      {kOpJumpIfSimVarIn, {Rel("skip"), Imm(0x40), Imm(0), Imm(10)}},
+      {kOpSwitch, {Rel("v"), Imm(0), Rel("skip")}},
+      {kOpGeoValue, {Rel("v"), Imm(3)}},
+      {kOpLoadPackages, {Rel("text")}},
+      {kOpTimedTextSound, {Imm(2), Rel("text"), Rel("text")}},
+      {kOpMessageBox, {Rel("text"), Rel("text"), Imm(0), Imm(0), Rel("v")}},
+      {kOpLoadSlot, {Rel("slot"), Rel("v")}},
+      {kOpShellOpen, {Rel("text"), Rel("v")}},
+      {kOpStopScript, {Rel("text")}},
+      {kOpAddMotionObject, {Rel("v"), Rel("text")}},
+      {kOpResumeScript, {Rel("text"), Imm(1)}},
+      {kOpCallFunction, {Imm(0), Imm(1), Rel("v")}},
+      {kOpWaitUntilIn, {Rel("v"), Imm(5), Imm(5)}},
+      {kOpYield, {}},
+      {kOpSuspend, {}},
+      {kOpAttach, {Pose({}), Imm(0)}},
+  };
+  for (const Case& c : cases) {
+    ScriptAssembler a;
+    a.Op(c.op, c.operands)
+        .Op(kOpSetVar, {Rel("r"), Imm(1)})
+        .Op(kOpEnd)
+        .Label("skip")
+        .Op(kOpSetVar, {Rel("r"), Imm(2)})
+        .Op(kOpEnd)
+        .Int("v", 0)
+        .Int("r", 0)
+        .String("text", "t")
+        .Slot("slot", "x.dll");
+    FsxRun r(a);
+    EXPECT_EQ(r.Step(), 0) << "op " << c.op;
+    EXPECT_EQ(r.script.Int("r"), 1) << "op " << c.op;
+    EXPECT_EQ(r.script.Int("v"), 0) << "op " << c.op;
+    EXPECT_TRUE(r.env.calls.empty()) << "op " << c.op << ": " << r.env.calls.front();
+    EXPECT_EQ(r.thread.wait, 0) << "op " << c.op;
+  }
+}
+
+// Ops 13, 19, 25, 26 and 46 take FSX's operands: the menu entry's item id, and the root
+// variables (ops 19, 25, 26 at byte 20, op 46 at byte 16 where 0 means none).
+TEST(ScriptInterpreterFsx, ServicesGetTheFsxOperands) {
+  ScriptAssembler a;
+  a.Op(kOpSetMenuItem, {Rel("entry"), Rel("label"), Rel("label"), Imm(3)})
+      .Op(kOpCallModule, {Rel("slot"), Imm(2), Rel("arg"), Rel("called"), Rel("root")})
+      .Op(kOpCallModule, {Rel("slot"), Imm(1), Imm(0), Rel("called0"), Rel("noroot")})
+      .Op(kOpReadSetting, {Rel("v"), Rel("section"), Rel("key"), Rel("file"), Rel("root")})
+      .Op(kOpWriteSetting, {Rel("v"), Rel("section"), Rel("key"), Rel("file"), Rel("noroot")})
+      .Op(kOpShellOpenInSim, {Rel("file"), Rel("label"), Imm(0), Rel("root"), Rel("shell")})
+      .Op(kOpShellOpenInSim, {Rel("file"), Imm(0), Rel("label"), Imm(0), Rel("shell0")})
+      .Op(kOpUnloadSlot, {Rel("slot"), Rel("held")})
+      .Op(kOpStartScript, {Rel("label")})
+      .Op(kOpRunScriptNow, {Rel("label")})
+      .Op(kOpEnd)
+      .Block("entry", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x12})
+      .String("label", "Stairs")
+      .String("folder", "C:\\Pkg\\")
+      .Int("root", 0)
+      .Int("noroot", 0)
+      .Int("arg", 0)
+      .Int("called", 0)
+      .Int("called0", 0)
+      .Int("v", 41)
+      .Byte("shell", 0)
+      .Byte("shell0", 9)
+      .Byte("held", 9)
+      .String("section", "Stairs")
+      .String("key", "Count")
+      .String("file", "$data\\stairs")
+      .Slot("slot", "$bin\\probe.dll");
+  FsxRun r(a);
+  const uint32_t folder = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(r.script.at("folder")));
+  std::memcpy(r.script.at("root"), &folder, 4);
+  EXPECT_EQ(r.Step(), 0);
+  const std::vector<std::string> expected = {
+      "menu 4660 Stairs 3",
+      "call $bin\\probe.dll 2 arg C:\\Pkg\\",
+      "call $bin\\probe.dll 1 0 (none)",
+      "read $data\\stairs Stairs Count C:\\Pkg\\",
+      "write $data\\stairs Stairs Count 42 (none)",
+      "shell $data\\stairs Stairs (null) C:\\Pkg\\",
+      "shell $data\\stairs (null) Stairs (none)",
+      "start",
+      "runnow"};
+  EXPECT_EQ(r.env.calls, expected);
+  EXPECT_EQ(r.script.Int("called"), 202);
+  EXPECT_EQ(r.script.Int("called0"), 201);
+  EXPECT_EQ(r.script.Int("v"), 42);
+  EXPECT_EQ(r.script.Byte("shell"), 1);
+  EXPECT_EQ(r.script.Byte("shell0"), 1);
+  EXPECT_EQ(r.script.Byte("held"), 0);  // the slot held nothing to unload
+}
+
+// FSX's instructions with the FS2004 operand lengths are too short for their root operand:
+// stepped over without effect. The wait counts t x 6 and is stepped over in immediate mode.
+TEST(ScriptInterpreterFsx, ShortRootedInstructionsAndWaits) {
+  ScriptAssembler a;
+  a.OpWithLength(kOpCallModule, 20, {Rel("slot"), Imm(2), Imm(0), Rel("called")})
+      .OpWithLength(kOpReadSetting, 20, {Rel("v"), Rel("t"), Rel("t"), Rel("t")})
+      .Op(kOpWait, {Imm(2)})
+      .Op(kOpSetVar, {Rel("v"), Imm(5)})
+      .Op(kOpEnd)
+      .Int("v", 0)
+      .Int("called", 0)
+      .String("t", "t")
+      .Slot("slot", "x.dll");
+  FsxRun r(a);
+  EXPECT_EQ(r.Step(), 1);
+  EXPECT_EQ(r.thread.wait, 12);
+  EXPECT_TRUE(r.env.calls.empty());
+  r.thread.wait = 0;
+  EXPECT_EQ(r.Step(), 0);
+  EXPECT_EQ(r.script.Int("v"), 5);
+
+  FsxRun now(a);
+  EXPECT_EQ(now.Step(neskcore::kImmediateMode), 0);
+  EXPECT_EQ(now.thread.wait, 0);
+  EXPECT_EQ(now.script.Int("v"), 5);
+}

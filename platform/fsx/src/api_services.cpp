@@ -178,7 +178,9 @@ uint32_t FsxHost::Menus(int ordinal, const uint32_t* a) {
       MenuItem item{next_item_id_, 0, a[1], text, reinterpret_cast<MenuRoutineFn>(a[3]), 0, false};
       auto at = menu_.end();
       if (ordinal == 131) {
-        if (!menu_exists(a[0])) {
+        // A menu, or an item that thereby becomes a sub-menu (a separator takes no items).
+        const MenuItem* parent = FindMenuItem(a[0]);
+        if (!parent || (!parent->is_menu && parent->kind == kMenuKindSeparator)) {
           trace_.Add("menu", "append '%s' to missing %04X", text.c_str(), a[0]);
           return 0;
         }
@@ -216,12 +218,17 @@ uint32_t FsxHost::Menus(int ordinal, const uint32_t* a) {
       auto it = std::find_if(menu_.begin(), menu_.end(), [&](const MenuItem& m) { return m.id == a[0]; });
       if (it == menu_.end()) return 0;
       const uint32_t id = it->id;
-      const bool was_menu = it->is_menu;
       menu_.erase(it);
-      if (was_menu)  // a menu goes with its items
-        menu_.erase(std::remove_if(menu_.begin(), menu_.end(),
-                                   [&](const MenuItem& m) { return m.parent == id; }),
-                    menu_.end());
+      // A menu or sub-menu goes with its items, and theirs.
+      std::vector<uint32_t> gone = {id};
+      for (size_t i = 0; i < gone.size(); ++i)
+        for (auto m = menu_.begin(); m != menu_.end();)
+          if (m->parent == gone[i]) {
+            gone.push_back(m->id);
+            m = menu_.erase(m);
+          } else {
+            ++m;
+          }
       trace_.Add("menu", "remove %04X", id);
       return 1;
     }

@@ -252,6 +252,7 @@ void FsxHost::Tick() {
   RunCallbacks(kDrawnFrame17);
   RunCallbacks(kDrawnFrame13);
   RunCallbacks(kDrawnFrame12);
+  text_windows_.Expire();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);

@@ -123,18 +123,22 @@ uint32_t FsxHost::CallOther(int library, int ordinal, const uint32_t* a) {
       return 1;
     }
     case kWindow * 1000 + 28: {
-      uint32_t id = next_window_++;
-      windows_[id] = Text(a[0]);
-      trace_.Add("window", "create %08X '%s' %ux%u", id, Text(a[0]), a[1], a[2]);
-      return id;
+      // The interface window objects are the stand-ins' shared text windows.
+      auto* object = text_windows_.Create(a[0] ? Ptr<const char>(a[0]) : nullptr,
+                                         Ptr<simcommon::WindowParameters>(a[1]));
+      trace_.Add("window", "create %08X '%s'", static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)),
+                 Text(a[0]));
+      return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
     }
-    case kWindow * 1000 + 29:
-      if (windows_.erase(a[0]) == 0) {
+    case kWindow * 1000 + 29: {
+      auto* object = Ptr<simcommon::TextWindowObject>(a[0]);
+      if (!text_windows_.Destroy(object)) {
         trace_.Add("error", "window destroy of unknown object %08X", a[0]);
         return 0;
       }
       trace_.Add("window", "destroy %08X", a[0]);
       return 1;
+    }
   }
   trace_.Add("error", "library %d call %d unknown", library, ordinal);
   return 0;

@@ -28,7 +28,7 @@
 //
 // Trace kinds: "load", "init", "deinit", "log" ("<level> <text>", line end stripped),
 // "simconnect", "dispatch", "dialogmode", "setting", "menu", "menu-chosen", "list",
-// "callback+", "callback-", "memory", "g3d", "window", "aircraft", "error". Units and argument orders that
+// "callback+", "callback-", "memory", "g3d", "window", "textwin", "aircraft", "error". Units and argument orders that
 // FSX leaves open are defined in fsx_interface.h.
 #pragma once
 
@@ -42,6 +42,7 @@
 
 #include "fsx/fsx_interface.h"
 #include "simcommon/profile_store.h"
+#include "simcommon/text_windows.h"
 #include "simcommon/trace.h"
 
 namespace rgw::fsx {
@@ -121,6 +122,8 @@ class FsxHost {
   bool simconnect_open() const { return simconnect_handle_ != 0; }
   int dialog_mode() const { return dialog_mode_; }
   size_t callback_count(uint32_t kind) const;
+  // The interface window objects that window 28 makes (lines, shown state, parameters).
+  simcommon::TextWindows& text_windows() { return text_windows_; }
 
   // Entry point of every library call (FsxSimCall).
   uint32_t Call(int library, int ordinal, const uint32_t* args, int count);
@@ -174,8 +177,8 @@ class FsxHost {
   std::map<uint32_t, std::vector<CallbackFn>> callbacks_;
   std::vector<MenuItem> menu_;  // menus and items, in menu order
   uint32_t next_item_id_ = kFirstMenuItemId;
-  std::map<uint32_t, std::string> windows_;  // window 28 objects and their titles
-  uint32_t next_window_ = 0x7000;
+  simcommon::TextWindows text_windows_{trace_, [this] { return uint64_t{tick_}; },
+                                      [] { return kTickMs; }};  // window 28's objects
 };
 
 }  // namespace rgw::fsx

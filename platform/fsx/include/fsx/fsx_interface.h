@@ -15,6 +15,8 @@
 //   api 108    also sets the pointer to 0; a null pointer is ignored.
 //   api 122    (0, menu id, parent id, 0): result 0 = done, 1 when the id already exists.
 //   api 131/132 kinds: 0 command item, 1 separator (text -1); item ids are given from 0x2000 up.
+//              131 appends to a menu or to an item, which thereby holds a sub-menu; 128
+//              removes an item or menu with everything below it.
 //              The routine is __stdcall routine(item id), called when the item is chosen.
 //   api 126    item states: 0 enabled, 1 checked, 2 greyed (stored and traced, not interpreted).
 //   api 160    compares with case, 162 without; result 0 when equal, else -1/1.
@@ -43,7 +45,9 @@
 //              difference of that east-west distance at that latitude; util 78 the inverse
 //              (longitude difference to east-west distance). All 64-bit fixed point in the
 //              units of `WorldPosition`; a distance is in latitude units (metres).
-//   window 28  (title text, width, height): an interface window object (nonzero) or 0;
+//   window 28  (name text, address of the 18 window parameter words, 0): an interface window
+//              object (the text-window object of simcommon/text_window_object.h, whose entry
+//              table shows, hides, clears and fills it), 0 for a null name or parameters;
 //              window 29 (object): destroys it; result 1, 0 for an unknown object.
 //   SimConnect_Open (out handle, name, window, user message, event, configuration index):
 //              result 0 (S_OK) or E_FAIL when the test set `FsxHost::FailNextOpen`.

@@ -183,8 +183,14 @@ extern "C" int __stdcall TestServices() {
   if (G3d14(W(&pos), W(&ground)) != 1) return 14;
   g_logf("ground %1!d!\r\n", 4, static_cast<int>(ground));
   if (G3d3(7, W(&pos), 0x1234) != 0) return 16;  // not the frame's draw target
-  uint32_t window = Window28(W("Ramp"), 200, 100);
-  if (!window || Window29(window) != 1 || Window29(window) != 0) return 15;
+  const uint32_t parameters[18] = {0x600};
+  if (Window28(W("Ramp"), 0, 0) != 0) return 15;  // no parameters
+  uint32_t window = Window28(W("Ramp"), W(parameters), 0);
+  // Entry 1 (is shown) of the object's table, then destroyed once.
+  auto* table = *reinterpret_cast<void* const* const*>(window);
+  auto isShown = reinterpret_cast<int32_t(__stdcall*)(uint32_t)>(table[1]);
+  if (!window || isShown(window) != 0 || Window29(window) != 1 || Window29(window) != 0)
+    return 15;
   return state->paused ? 100 + aircraft->on_ground : 0;
 }
 

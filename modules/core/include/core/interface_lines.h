@@ -1,12 +1,12 @@
 // The texts of an interface window's lines: how an item line is numbered, and how a block of
 // consecutive NUL-terminated texts splits into a header and at most ten items. Pure text work,
-// shared by the window services and their unit tests.
+// shared by both cores' window services and their unit tests.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace neskcore {
+namespace rgw::coreui {
 
 constexpr uint32_t kMaxInterfaceItems = 10;  // F1 to F10
 constexpr size_t kItemLineSize = 256;        // a formatted item line holds at most 255 chars
@@ -25,4 +25,4 @@ struct InterfaceBlock {
 };
 InterfaceBlock SplitInterfaceBlock(const char* block);
 
-}  // namespace neskcore
+}  // namespace rgw::coreui

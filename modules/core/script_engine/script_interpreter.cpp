@@ -1,6 +1,7 @@
-// The byte-code interpreter of script threads. It runs one thread from its ip until the script
-// ends or has to wait, acting through a `ScriptEnvironment`; everything it keeps lives in the
-// thread, in the script's own data and in the animated objects' records.
+// The byte-code interpreter of script threads, for both cores. It runs one thread from its ip
+// until the script ends or has to wait, acting through a `ScriptEnvironment` in that
+// environment's dialect; everything it keeps lives in the thread, in the script's own data and
+// in the animated objects' records.
 //
 // Choices made here for what well-formed scripts never show:
 // - Range tests (ops 5 to 8, 0x8001, 0x8002) compare as signed 32-bit numbers.
@@ -27,7 +28,7 @@ struct MinimumLength {
   uint16_t opcode;
   uint16_t length;
 };
-constexpr MinimumLength kMinimumLengths[] = {
+constexpr MinimumLength kFs2004Lengths[] = {
     {kOpEnd, 4},
     {kOpEnd1, 4},
     {kOpJump, 8},
@@ -72,6 +73,24 @@ constexpr MinimumLength kMinimumLengths[] = {
     {kOpFollow, 48},
     {kOpAttach, 44},
     {kOpTurn, 20},
+};
+// The FSX subset; ops 19, 25 and 26 carry a root variable at byte 20.
+constexpr MinimumLength kFsxLengths[] = {
+    {kOpEnd, 4},
+    {kOpEnd1, 4},
+    {kOpJump, 8},
+    {kOpSetVar, 12},
+    {kOpJumpIfVarIn, 20},
+    {kOpJumpIfVarOut, 20},
+    {kOpSetMenuItem, 20},
+    {kOpUnloadSlot, 12},
+    {kOpCallModule, 24},
+    {kOpReadSetting, 24},
+    {kOpWriteSetting, 24},
+    {kOpRunScriptNow, 8},
+    {kOpStartScript, 8},
+    {kOpShellOpenInSim, 24},
+    {kOpWait, 8},
 };
 
 // One instruction being executed.
@@ -132,7 +151,7 @@ PoseBlock AddPoses(const PoseBlock& a, const PoseBlock& b) {
 }
 
 // Steps 3 to 6 of starting a move: motion flags, duration and clock, park the thread.
-void StartMove(MotionObject& object, int32_t durationOperand, ScriptThread& thread,
+void StartMove(MotionObject& object, int32_t durationOperand, int32_t& wait,
                ScriptEnvironment& env) {
   if ((object.mode & kModeHeading) && object.from.attitude.heading != object.to.attitude.heading)
     object.flags |= kMotionHeading;
@@ -143,10 +162,10 @@ void StartMove(MotionObject& object, int32_t durationOperand, ScriptThread& thre
                                          static_cast<uint32_t>(object.startTime));
   object.startTime = env.MotionClock();
   object.flags |= kMotionMoving;
-  thread.wait = kWaitForever;
+  wait = kWaitForever;
 }
 
-void StartTurn(MotionObject& object, const Instruction& in, ScriptThread& thread,
+void StartTurn(MotionObject& object, const Instruction& in, int32_t& wait,
                ScriptEnvironment& env) {
   const int32_t radius = in.Signed(4);
   const int32_t angle = in.Signed(8);
@@ -190,24 +209,30 @@ void StartTurn(MotionObject& object, const Instruction& in, ScriptThread& thread
   const uint64_t halves =
       static_cast<uint32_t>(bankIn) | (static_cast<uint64_t>(static_cast<uint32_t>(bankOut)) << 32);
   object.to.position.latitude = static_cast<int64_t>(halves);
-  StartMove(object, duration, thread, env);
+  StartMove(object, duration, wait, env);
 }
 
 enum class Step { kNext, kJump, kYield };
 
 }  // namespace
 
-uint32_t ScriptOpMinimumLength(uint16_t opcode) {
-  for (const MinimumLength& entry : kMinimumLengths)
+uint32_t ScriptOpMinimumLength(uint16_t opcode, ScriptDialect dialect) {
+  if (dialect == ScriptDialect::kFsx) {
+    for (const MinimumLength& entry : kFsxLengths)
+      if (entry.opcode == opcode) return entry.length;
+    return 0;
+  }
+  for (const MinimumLength& entry : kFs2004Lengths)
     if (entry.opcode == opcode) return entry.length;
   return 0;
 }
 
-int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
-  if (!thread) return kScriptEnded;
+int32_t RunScript(ScriptCursor thread, int32_t mode, ScriptEnvironment& env) {
+  const ScriptDialect dialect = env.Dialect();
+  const bool fsx = dialect == ScriptDialect::kFsx;
   for (uint32_t executed = 0; executed < kInstructionBudget; ++executed) {
-    if (mode != kImmediateMode && thread->wait > 0) return kScriptYielded;
-    const uint8_t* at = thread->ip;
+    if (mode != kImmediateMode && thread.wait > 0) return kScriptYielded;
+    const uint8_t* at = thread.ip;
     if (!env.Readable(at, sizeof(ScriptInstruction))) return kScriptEnded;
     ScriptInstruction head;
     std::memcpy(&head, at, sizeof head);
@@ -217,16 +242,16 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
     const uint16_t op = head.opcode;
 
     if (mode == kImmediateMode && op >= kFirstWaitingOp) {
-      thread->ip = in.Next();
+      thread.ip = in.Next();
       continue;
     }
-    const uint32_t minimum = ScriptOpMinimumLength(op);
+    const uint32_t minimum = ScriptOpMinimumLength(op, dialect);
     if (minimum == 0 || in.length() < minimum) {
-      thread->ip = in.Next();
+      thread.ip = in.Next();
       continue;
     }
 
-    MotionObject* object = thread->argument ? env.FindMotionObject(thread->argument) : nullptr;
+    MotionObject* object = thread.argument ? env.FindMotionObject(thread.argument) : nullptr;
     const uint8_t* target = nullptr;  // for kJump
     Step step = Step::kNext;
 
@@ -245,6 +270,16 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         return true;
       }
       return text(offset, out);
+    };
+    // The value of a variable operand (FSX's root variables; 0 for an operand of 0 when
+    // `zeroIsNone`).
+    auto value = [&](uint32_t offset, bool zeroIsNone, uint32_t& out) {
+      out = 0;
+      if (zeroIsNone && in.Imm(offset) == 0) return true;
+      const uint8_t* address = in.Rel(offset);
+      if (!env.Readable(address, 4)) return false;
+      out = static_cast<uint32_t>(LoadVar(address));
+      return true;
     };
     auto slot = [&](uint32_t offset, ModuleSlot*& out) {
       out = reinterpret_cast<ModuleSlot*>(in.Rel(offset));
@@ -356,7 +391,13 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         if (!slot(4, s) || !var(16, 4, v)) return kScriptEnded;
         const uint32_t argument =
             static_cast<uint32_t>(reinterpret_cast<uintptr_t>(in.RelOrNull(12)));
-        StoreVar(v, static_cast<int32_t>(env.CallModule(s, in.Signed(8), argument)));
+        if (fsx) {
+          uint32_t root;
+          if (!value(20, false, root)) return kScriptEnded;
+          StoreVar(v, static_cast<int32_t>(env.CallModuleWithRoot(s, in.Signed(8), argument, root)));
+        } else {
+          StoreVar(v, static_cast<int32_t>(env.CallModule(s, in.Signed(8), argument)));
+        }
         break;
       }
       case kOpShellOpen: {
@@ -382,7 +423,14 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         const char* file;
         if (!var(4, 4, v) || !text(8, section) || !text(12, key) || !text(16, file))
           return kScriptEnded;
-        if (op == kOpReadSetting)
+        if (fsx) {
+          uint32_t root;
+          if (!value(20, false, root)) return kScriptEnded;
+          if (op == kOpReadSetting)
+            StoreVar(v, env.ReadSettingIntWithRoot(file, section, key, LoadVar(v), root));
+          else
+            env.WriteSettingIntWithRoot(file, section, key, LoadVar(v), root);
+        } else if (op == kOpReadSetting)
           StoreVar(v, env.ReadSettingInt(file, section, key, LoadVar(v)));
         else
           env.WriteSettingInt(file, section, key, LoadVar(v));
@@ -405,7 +453,7 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
       }
       case kOpSetMotionParameter: {
         void* record = in.RelOrNull(4);
-        if (!record) record = thread->argument;
+        if (!record) record = thread.argument;
         env.SetMotionParameter(record, in.Imm(8), in.Imm(12));
         break;
       }
@@ -446,7 +494,13 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         if (!text(4, file) || !textOrNull(8, parameters) || !textOrNull(12, folder) ||
             !var(20, 1, v))
           return kScriptEnded;
-        *v = static_cast<uint8_t>(env.ShellOpenInSim(file, parameters, folder, in.Imm(16)));
+        if (fsx) {
+          uint32_t root;
+          if (!value(16, true, root)) return kScriptEnded;
+          *v = static_cast<uint8_t>(env.ShellOpenWithRoot(file, parameters, folder, root));
+        } else {
+          *v = static_cast<uint8_t>(env.ShellOpenInSim(file, parameters, folder, in.Imm(16)));
+        }
         break;
       }
       case kOpCallFunction: {
@@ -464,16 +518,16 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         if (in.Imm(12) != 0 && !var(12, 4, v)) return kScriptEnded;
         if (!env.Callable(address)) return kScriptEnded;
         const int32_t result = reinterpret_cast<ScriptFunction>(const_cast<void*>(address))(
-            thread->argument, in.at(), in.Signed(8));
+            thread.argument, in.at(), in.Signed(8));
         if (v) StoreVar(v, result);
         break;
       }
       case kOpWait: {
         const int64_t wait = static_cast<int64_t>(in.Signed(4)) * 6;
-        thread->wait = wait > kWaitForever    ? kWaitForever
+        thread.wait = wait > kWaitForever    ? kWaitForever
                        : wait < -kWaitForever ? -kWaitForever
                                               : static_cast<int32_t>(wait);
-        thread->ip = in.at() + 8;
+        thread.ip = in.at() + 8;
         return kScriptYielded;
       }
       case kOpWaitUntilIn:
@@ -485,11 +539,11 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         break;
       }
       case kOpYield:
-        thread->ip = in.at() + 4;
+        thread.ip = in.at() + 4;
         return kScriptYielded;
       case kOpSuspend:
-        thread->wait = kWaitForever;
-        thread->ip = in.at() + 4;
+        thread.wait = kWaitForever;
+        thread.ip = in.at() + 4;
         return kScriptYielded;
       case kOpMove:
       case kOpMoveRelative:
@@ -510,8 +564,8 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
         }
         object->from = object->record->pose;
         object->mode = in.Imm(44);
-        StartMove(*object, in.Signed(40), *thread, env);
-        thread->ip = in.at() + 48;
+        StartMove(*object, in.Signed(40), thread.wait, env);
+        thread.ip = in.at() + 48;
         return kScriptYielded;
       case kOpFollow:
         if (object) {
@@ -521,23 +575,23 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
           object->flags &=
               ~(kMotionAttached | kMotionPitch | kMotionBank | kMotionHeading | kMotionTurn);
           object->flags |= kMotionMoving | kMotionFollow;
-          thread->wait = kWaitForever;
+          thread.wait = kWaitForever;
         }
-        thread->ip = in.at() + 48;
+        thread.ip = in.at() + 48;
         return kScriptYielded;
       case kOpAttach:
         if (object) {
           object->to = in.Pose(4);
           object->mode = in.Imm(40);
           object->flags |= kMotionAttached;
-          thread->wait = kWaitForever;
+          thread.wait = kWaitForever;
         }
-        thread->ip = in.at() + 44;
+        thread.ip = in.at() + 44;
         return kScriptYielded;
       case kOpTurn:
         if (!object) break;
-        StartTurn(*object, in, *thread, env);
-        thread->ip = in.at() + 20;
+        StartTurn(*object, in, thread.wait, env);
+        thread.ip = in.at() + 20;
         return kScriptYielded;
       default:
         break;
@@ -545,10 +599,10 @@ int32_t RunScript(ScriptThread* thread, int32_t mode, ScriptEnvironment& env) {
 
     switch (step) {
       case Step::kNext:
-        thread->ip = in.Next();
+        thread.ip = in.Next();
         break;
       case Step::kJump:
-        thread->ip = target;
+        thread.ip = target;
         break;
       case Step::kYield:
         return kScriptYielded;  // ip stays at this instruction
