@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "common/language_choice.h"
+
 namespace rgw::config {
 
-constexpr int LangEnglish = 0;
-constexpr int LangGerman = 1;
-constexpr int LangFrench = 2;
-constexpr int LangSpanish = 3;
+using rgw::LangEnglish;
+using rgw::LangFrench;
+using rgw::LangGerman;
+using rgw::LangSpanish;
+using rgw::LanguageFromLocaleName;
 
 struct LanguageCaption {
   const char* control;  // the control's name
@@ -22,7 +25,5 @@ struct LanguageCaption {
 std::vector<LanguageCaption> Captions(int lang);
 // The numbered messages 1..12 in order (message n at index n - 1).
 std::vector<std::string> ErrorTexts(int lang);
-// The language from the system's English language name ("GERMAN" 1, "FRENCH" 2, "SPANISH" 3).
-int LanguageFromLocaleName(const std::string& englishName);
 
 }  // namespace rgw::config

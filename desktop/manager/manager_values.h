@@ -20,6 +20,11 @@ struct ManagerValues {
   std::string NeskoraPath;  // FSPath & "\Neskora"
   bool IsFS9 = false;
   bool IsFSX = false;
+  // This is the first start after the product was installed or updated; the airport check
+  // reads it and clears it.
+  bool firstload = false;
+  // The command line held "RESYNC": no window, questions answered Yes, fewer messages.
+  bool ResyncMode = false;
   std::uint16_t FSType = 0;  // readers test the high byte only
   std::int16_t lang = 0;
   // The numbered message list, entry 1 first; entries that are missing read as "".

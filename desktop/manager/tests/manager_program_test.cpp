@@ -1,0 +1,219 @@
+// RGWHelp.exe as a user runs it: copied into a product folder inside a temporary simulator
+// folder, started on this test program's private desktop, driven through its windows, and
+// checked by what it shows, what it leaves in the files and in the product's registry key.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/registry_functions.h"
+#include "forms_driver.h"
+#include "manager/manager_main.h"
+#include "private_desktop.h"
+#include "temp_folder.h"
+
+namespace rgw::manager {
+namespace {
+
+using forms::driver::Driver;
+using forms::driver::MessageBoxInfo;
+using rgw::test::ReadFileBytes;
+using rgw::test::TempFolder;
+using rgw::test::TestProgramFolder;
+using rgw::test::WriteFileBytes;
+
+std::string DesktopName() {
+  char name[256] = {};
+  DWORD needed = 0;
+  GetUserObjectInformationA(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name - 1, &needed);
+  return name;
+}
+
+// A library the check accepts as it stands: the product's area on top, its folder present.
+constexpr const char* kLibrary =
+    "[General]\r\nTitle=FS9 World Scenery\r\nDescription=FS9 Scenery Data\r\nClean_on_Exit=TRUE\r\n\r\n"
+    "[Area.001]\r\nTitle=Default Terrain\r\nLayer=1\r\nActive=TRUE\r\nRequired=TRUE\r\nLocal=Scenery\\World\r\n\r\n"
+    "[Area.002]\r\nTitle=RGW Basepack\r\nLayer=2\r\nActive=TRUE\r\nRequired=FALSE\r\nLocal=Tarvolen\\RGW\r\n";
+
+// A record of an aircraft data file: key, type, then the seven points.
+std::string DataRecord(const std::string& key, const std::string& type) {
+  std::string r = "\"" + key + "\"\r\n\"" + type + "\"\r\n";
+  for (const char* point : {"D1", "D2", "D3", "D4", "C1", "C2", "NW"})
+    r += std::string("\"") + point + "\",#TRUE#,-1.5,10,3,0\r\n";
+  return r;
+}
+
+// A simulator folder with the product folder and the program copied into it.
+class Installation {
+ public:
+  explicit Installation(const std::string& productFolder = "Tarvolen\\RGW") {
+    product_ = sim_.path() + "\\" + productFolder;
+    MakeFolders(product_);
+    const std::string dist = TestProgramFolder() + "\\..\\dist\\Tarvolen\\RGW\\";
+    CopyFileA((dist + "RGWHelp.exe").c_str(), (product_ + "\\RGWHelp.exe").c_str(), FALSE);
+  }
+  // A simulator that starts to the ready state: its program, a library and one aircraft.
+  static void ReadyFS2004(Installation& inst) {
+    inst.File("FS9.EXE");
+    // The product's FS2004 modules, which the start-up installs into the simulator.
+    const std::string dist = TestProgramFolder() + "\\..\\dist\\Tarvolen\\RGW\\DLLS\\FS9\\";
+    inst.Folder("Tarvolen\\RGW\\DLLS\\FS9");
+    inst.Folder("MODULES");
+    for (const char* m : {"NeskCore2004.DLL", "NeskChor.DLL", "NeskNet.DLL"})
+      CopyFileA((dist + m).c_str(), (inst.Product() + "\\DLLS\\FS9\\" + m).c_str(), FALSE);
+    inst.File("SCENERY.CFG", kLibrary);
+    inst.Folder("Tarvolen\\RGW\\SCENERY");
+    inst.Folder("Scenery\\World\\SCENERY");
+    inst.File("Aircraft\\B737_800\\aircraft.cfg", "[fltsim.0]\r\n");
+  }
+  const std::string& Sim() const { return sim_.path(); }
+  const std::string& Product() const { return product_; }
+  void File(const std::string& relative, const std::string& bytes = "x") {
+    const std::string path = sim_.path() + "\\" + relative;
+    MakeFolders(path.substr(0, path.rfind('\\')));
+    ASSERT_TRUE(WriteFileBytes(path, bytes)) << path;
+  }
+  void Folder(const std::string& relative) { MakeFolders(sim_.path() + "\\" + relative); }
+  bool Exists(const std::string& relative) const {
+    return GetFileAttributesA((sim_.path() + "\\" + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+ private:
+  static void MakeFolders(const std::string& path) {
+    for (size_t i = 3; (i = path.find('\\', i)) != std::string::npos; ++i)
+      CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+    CreateDirectoryA(path.c_str(), nullptr);
+  }
+  TempFolder sim_;
+  std::string product_;
+};
+
+// The running program, ended at the latest when the test ends.
+class RunningManager {
+ public:
+  RunningManager(const Installation& inst, const std::string& words) {
+    std::string command = "\"" + inst.Product() + "\\RGWHelp.exe\"" + (words.empty() ? "" : " " + words);
+    std::string desktop = DesktopName();
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.lpDesktop = desktop.data();
+    started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, inst.Product().c_str(),
+                              &si, &pi_) != FALSE;
+    if (started_) drv_ = Driver(pi_.dwProcessId);
+  }
+  ~RunningManager() {
+    if (!started_) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
+    WaitForSingleObject(pi_.hProcess, 30000);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+  Driver& drv() { return drv_; }
+  HWND Ctl(const char* name, int index = 0) { return drv_.Find("MAIN", name, index); }
+  // Waits until a condition on the program's windows holds, giving up after the driver's usual
+  // cap (a guard against hangs, not a timing check).
+  template <typename F>
+  bool WaitFor(F condition) {
+    for (int i = 0; i < 30000 / 5; ++i) {
+      if (condition()) return true;
+      if (Ended()) return condition();
+      Sleep(5);
+    }
+    return false;
+  }
+  // The window with one of its panels shown; false when the program ended first.
+  bool ShowsPanel(const char* panel) {
+    return WaitFor([&] { return drv_.Shown(Ctl(panel)); });
+  }
+  std::string BoxText() const {
+    auto box = drv_.CurrentMessageBox();
+    return box ? box->title + ": " + box->text : std::string("(no box)");
+  }
+  // The next message box, answered with the button.
+  std::optional<MessageBoxInfo> Answer(int button) {
+    auto box = drv_.WaitMessageBox();
+    if (box) drv_.AnswerMessageBox(*box, button);
+    return box;
+  }
+  bool Ended() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }
+  bool WaitEnd() { return WaitForSingleObject(pi_.hProcess, 30000) == WAIT_OBJECT_0; }
+  bool started() const { return started_; }
+  DWORD ExitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  bool started_ = false;
+  PROCESS_INFORMATION pi_{};
+  Driver drv_;
+};
+
+std::int32_t StoredNumber(const char* name) {
+  const RegistryValue v = ReadRegistry(HKEY_LOCAL_MACHINE, ProductKey, name);
+  const std::int32_t* n = std::get_if<std::int32_t>(&v);
+  return n ? *n : -1;
+}
+
+class ManagerProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(rgw::test::UsePrivateDesktop());
+    WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "Language", static_cast<std::int32_t>(0), false);
+  }
+};
+
+// The ready start: caption, simulator label, English captions, the button panel; the support
+// panel and back; the language switch; the exit writes the aircraft records.
+TEST_F(ManagerProgramTest, StartsReadyAndSwitchesPanelsAndLanguages) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  inst.File("Tarvolen\\RGW\\RGWDATA.DAT", DataRecord("B737_800", "B738"));
+  RunningManager app(inst, "");
+  ASSERT_TRUE(app.started());
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  Driver& d = app.drv();
+  const HWND main = d.FindForm("MAIN");
+  EXPECT_EQ(d.Caption(main), "RGWHelp 2.44 (on Windows7)");
+  EXPECT_EQ(d.Caption(app.Ctl("lbFSVersion")), "FS9");
+  EXPECT_EQ(d.Caption(app.Ctl("btnCOM", 0)), "Activation of Airports");
+  EXPECT_EQ(d.Caption(app.Ctl("btnExit")), "Exit Program");
+  EXPECT_TRUE(d.Bold(app.Ctl("btnLang", 0)));
+  for (int i : {0, 1, 3, 4, 5}) EXPECT_TRUE(d.Enabled(app.Ctl("btnCOM", i))) << i;
+  EXPECT_FALSE(d.Shown(app.Ctl("frmAPT")));
+  EXPECT_FALSE(d.Shown(app.Ctl("frmSupport")));
+  EXPECT_FALSE(d.Shown(app.Ctl("frmRepaintHelper")));
+  // The simulator got the product's modules.
+  EXPECT_TRUE(inst.Exists("MODULES\\NeskCore2004.DLL"));
+  EXPECT_TRUE(inst.Exists("Neskora\\BIN\\NeskNet.DLL"));
+  // The aircraft of the data file got its profile file on the way.
+  EXPECT_TRUE(inst.Exists("Aircraft\\B737_800\\choreo.cfg"));
+
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 5)));
+  EXPECT_TRUE(d.Shown(app.Ctl("frmSupport")));
+  EXPECT_FALSE(d.Shown(app.Ctl("frmBase")));
+  EXPECT_EQ(d.Caption(app.Ctl("lbSupport")).rfind("Contact Support:\n\neMail: ", 0), 0u);
+  ASSERT_TRUE(d.Click(app.Ctl("btnclose", 5)));
+  EXPECT_TRUE(d.Shown(app.Ctl("frmBase")));
+  EXPECT_FALSE(d.Shown(app.Ctl("frmSupport")));
+
+  ASSERT_TRUE(d.Click(app.Ctl("btnLang", 2)));
+  EXPECT_EQ(d.Caption(app.Ctl("frmBaseH")), "Selection des programmes RGW");
+  EXPECT_EQ(d.Caption(app.Ctl("btnCOM", 0)), "Activation des a\xE9roports");
+  EXPECT_EQ(d.Caption(app.Ctl("btnclose", 5)), "Fermer");
+  EXPECT_EQ(d.Caption(app.Ctl("btnLang", 2)), "French");
+  EXPECT_TRUE(d.Bold(app.Ctl("btnLang", 2)));
+  EXPECT_FALSE(d.Bold(app.Ctl("btnLang", 0)));
+  EXPECT_EQ(StoredNumber("Language"), 2);
+
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  ASSERT_TRUE(app.WaitEnd());
+  EXPECT_EQ(ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT").rfind("\"B737_800\"\r\n\"B738\"\r\n", 0), 0u)
+      << ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT");
+}
+
+}  // namespace
+}  // namespace rgw::manager
