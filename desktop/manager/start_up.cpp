@@ -167,7 +167,9 @@ bool ManagerMain::CheckFsxFiles() {
 
 ManagerMain::Sequence ManagerMain::Disable() {
   disabled_ = true;
-  if (ResyncMode) MAIN.Show();
+  // The window may not be shown yet (a failed detection comes before the start-up shows it,
+  // and a resync run never shows it): the user must see it to leave it.
+  MAIN.Show();
   for (int i : {0, 1, 3, 4}) C("btnCOM", i).SetEnabled(false);
   C("frmBase").SetVisible(true);
   return Sequence::Disabled;

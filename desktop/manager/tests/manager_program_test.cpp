@@ -215,5 +215,173 @@ TEST_F(ManagerProgramTest, StartsReadyAndSwitchesPanelsAndLanguages) {
       << ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT");
 }
 
+// Start-up checks: a wrong folder ends the program; a missing or unfit simulator leaves the
+// window disabled (only support and exit usable) until the user leaves it.
+TEST_F(ManagerProgramTest, InstallationChecksEndOrDisableTheProgram) {
+  const std::string fixtures = TestProgramFolder() + "\\..\\bin\\";
+  struct Case {
+    const char* name;
+    const char* product;
+    std::vector<std::string> files;
+    std::string text;
+    const char* title;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"wrong folder", "Tarvolen\\Other", {"FS9.EXE"},
+       "RGWHelp started from wrong Path: Must be <FS>\\Tarvolen\\RGW", "Installation Error!", true},
+      {"FSX.EXE without SIMSCHEDULER.DLL", "Tarvolen\\RGW", {"FSX.EXE"},
+       "No FS Executable files (FS9.EXE or FSX.EXE) found in FS Main Path!", "Installation Error", false},
+      {"FSX without g3d.dll", "Tarvolen\\RGW", {"FSX.EXE", "SIMSCHEDULER.DLL"},
+       "The FSX DLL named g3d.dll could not be found in the FS Main Directory:\n", "FSX DLL missing!", false},
+      {"FSX with a g3d.dll of no version", "tarvolen\\rgw", {"FSX.EXE", "SIMSCHEDULER.DLL", "G3D.DLL"},
+       "Wrong FSX Version: RGW need SP2 or XPack installed!\nFile:", "FSX missing Supportpack!", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation inst(c.product);
+    for (const std::string& f : c.files) inst.File(f);
+    RunningManager app(inst, "");
+    ASSERT_TRUE(app.started());
+    auto box = app.Answer(IDOK);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, c.title);
+    EXPECT_EQ(box->text.rfind(c.text, 0), 0u) << box->text;
+    if (c.ends) {
+      EXPECT_TRUE(app.WaitEnd());
+      continue;
+    }
+    ASSERT_TRUE(app.ShowsPanel("frmBase"));
+    Driver& d = app.drv();
+    for (int i : {0, 1, 3, 4}) EXPECT_FALSE(d.Enabled(app.Ctl("btnCOM", i))) << i;
+    EXPECT_TRUE(d.Enabled(app.Ctl("btnCOM", 5)));
+    ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 5)));
+    EXPECT_TRUE(d.Shown(app.Ctl("frmSupport")));
+    ASSERT_TRUE(d.Click(app.Ctl("btnclose", 5)));
+    ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+    EXPECT_TRUE(app.WaitEnd());
+    EXPECT_EQ(ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT"), "<missing>");
+  }
+}
+
+// "RESYNC" runs without a window and ends by itself (the exit steps ran); a failed step shows
+// the disabled window, which stays open. "resync" is no word.
+TEST_F(ManagerProgramTest, ResyncRunsHiddenAndEndsUnlessAStepFails) {
+  {
+    Installation inst;
+    Installation::ReadyFS2004(inst);
+    inst.File("Tarvolen\\RGW\\RGWDATA.DAT", DataRecord("B737_800", "B738"));
+    RunningManager app(inst, "VISTAREST RESYNC");
+    ASSERT_TRUE(app.WaitEnd()) << app.BoxText();
+    EXPECT_EQ(app.ExitCode(), 0u);
+    EXPECT_NE(ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT"), "<missing>");
+  }
+  {
+    Installation inst;
+    Installation::ReadyFS2004(inst);
+    RunningManager app(inst, "resync");
+    ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+    ASSERT_TRUE(app.drv().Click(app.Ctl("btnExit")));
+    EXPECT_TRUE(app.WaitEnd());
+  }
+  Installation inst;
+  inst.File("FSX.EXE");
+  RunningManager app(inst, "RESYNC");
+  auto box = app.Answer(IDOK);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Installation Error");
+  ASSERT_TRUE(app.ShowsPanel("frmBase"));
+  EXPECT_FALSE(app.drv().Enabled(app.Ctl("btnCOM", 0)));
+  EXPECT_FALSE(app.Ended());
+  ASSERT_TRUE(app.drv().Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
+}
+
+// A stored language outside 0..3 shows English, makes no language button bold and is written
+// back unchanged.
+TEST_F(ManagerProgramTest, StoredLanguageOutsideTheFourShowsEnglish) {
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "Language", static_cast<std::int32_t>(7), false);
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  RunningManager app(inst, "");
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  Driver& d = app.drv();
+  EXPECT_EQ(d.Caption(app.Ctl("frmBaseH")), "RGW Program Selection");
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(d.Bold(app.Ctl("btnLang", i))) << i;
+  EXPECT_EQ(StoredNumber("Language"), 7);
+  ASSERT_TRUE(d.Click(app.Ctl("btnLang", 1)));
+  EXPECT_EQ(d.Caption(app.Ctl("btnExit")), "Programm verlassen");
+  EXPECT_EQ(d.Caption(app.Ctl("lbSupport")).rfind("Support kontaktieren \xFC" "ber:", 0), 0u);
+  EXPECT_EQ(StoredNumber("Language"), 1);
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
+}
+
+// The repaint-help object: its frame shows when the package store has it; ticked at exit it is
+// copied into the scenery area, unticked at the next exit it is removed again.
+TEST_F(ManagerProgramTest, RepaintHelperFollowsItsBoxAtExit) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  inst.File("Tarvolen\\RGW\\AIRPORT\\RGW-REPAINTHELP.BGL", "object");
+  for (bool tick : {true, false}) {
+    SCOPED_TRACE(tick);
+    RunningManager app(inst, "");
+    ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+    Driver& d = app.drv();
+    ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 5)));
+    EXPECT_TRUE(d.Shown(app.Ctl("frmRepaintHelper")));
+    EXPECT_EQ(d.Value(app.Ctl("cbRepainthelp")), tick ? 0 : 1);  // ticked when the object is in place
+    ASSERT_TRUE(d.Click(app.Ctl("cbRepainthelp")));
+    ASSERT_TRUE(d.Click(app.Ctl("btnclose", 5)));
+    ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+    ASSERT_TRUE(app.WaitEnd());
+    EXPECT_EQ(ReadFileBytes(inst.Product() + "\\SCENERY\\RGW-REPAINTHELP.BGL"), tick ? "object" : "<missing>");
+  }
+}
+
+// The release note that cannot be opened, and the support collection through its button.
+TEST_F(ManagerProgramTest, ReleaseNoteFailureAndSupportCollection) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  RunningManager app(inst, "");
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  Driver& d = app.drv();
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 3)));
+  auto box = app.Answer(IDOK);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Releasenote Display Error");
+  EXPECT_EQ(box->text, "Acrobat Reader or PDF file missing");
+  ASSERT_TRUE(app.ShowsPanel("frmBase"));
+
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 5)));
+  ASSERT_TRUE(d.Click(app.Ctl("btnSupport", 3)));
+  box = app.Answer(IDOK);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Support FS Files:");
+  EXPECT_EQ(box->text, "Please zip all files included in the Directory:\n" + inst.Product() +
+                           "\\SUPPORT\nand attach the ZIP to your Support email");
+  EXPECT_NE(ReadFileBytes(inst.Product() + "\\SUPPORT\\SCENERY.CFG"), "<missing>");
+  ASSERT_TRUE(d.Click(app.Ctl("btnclose", 5)));
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
+}
+
+// A second start while the manager runs: its box, and it ends; the first one goes on.
+TEST_F(ManagerProgramTest, SecondInstanceEnds) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  RunningManager first(inst, "");
+  ASSERT_TRUE(first.ShowsPanel("frmBase")) << first.BoxText();
+  RunningManager second(inst, "");
+  auto box = second.Answer(IDOK);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Don't start twice");
+  EXPECT_EQ(box->text, "Application already running!");
+  EXPECT_TRUE(second.WaitEnd());
+  EXPECT_FALSE(first.Ended());
+  ASSERT_TRUE(first.drv().Click(first.Ctl("btnExit")));
+  EXPECT_TRUE(first.WaitEnd());
+}
+
 }  // namespace
 }  // namespace rgw::manager
