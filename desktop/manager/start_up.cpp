@@ -53,8 +53,11 @@ std::int32_t StoredNumber(const char* name, std::int32_t missing) {
 std::string InstallationStamp(const std::string& programPath) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExA(programPath.c_str(), GetFileExInfoStandard, &data)) return {};
-  char time[32];
-  wsprintfA(time, "%08lX%08lX", data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  // An installer writes the file anew (its creation time) or an other version of it (its
+  // write time and version).
+  char time[40];
+  wsprintfA(time, "%08lX%08lX-%08lX%08lX", data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime,
+            data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
   return UpperCase(programPath) + "|" + time + "|" + GetFileVersionText(programPath);
 }
 

@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "common/process_functions.h"
 #include "common/registry_functions.h"
+#include "common/special_folders.h"
 #include "forms_driver.h"
 #include "manager/manager_main.h"
 #include "private_desktop.h"
+#include "ui_thread.h"
 #include "temp_folder.h"
 
 namespace rgw::manager {
@@ -163,6 +170,8 @@ class ManagerProgramTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(rgw::test::UsePrivateDesktop());
     WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "Language", static_cast<std::int32_t>(0), false);
+    // Every test's first start is the first one after an installation.
+    DeleteRegValue(HKEY_LOCAL_MACHINE, ProductKey, "InstallStamp");
   }
 };
 
@@ -381,6 +390,259 @@ TEST_F(ManagerProgramTest, SecondInstanceEnds) {
   EXPECT_FALSE(first.Ended());
   ASSERT_TRUE(first.drv().Click(first.Ctl("btnExit")));
   EXPECT_TRUE(first.WaitEnd());
+}
+
+// The FSX scenery library lives in the machine's common application data folder; this test
+// owns it while it runs and puts back what was there.
+class FsxLibrary {
+ public:
+  FsxLibrary() : folder_(GetSpecialFolder(kCommonAppData) + "\\Microsoft\\FSX") {
+    CreateDirectoryA((GetSpecialFolder(kCommonAppData) + "\\Microsoft").c_str(), nullptr);
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    saved_ = ReadFileBytes(Path());
+    WriteFileBytes(Path(), kLibrary);
+  }
+  ~FsxLibrary() {
+    if (saved_ == "<missing>") DeleteFileA(Path().c_str());
+    else WriteFileBytes(Path(), saved_);
+  }
+  std::string Path() const { return folder_ + "\\SCENERY.CFG"; }
+
+ private:
+  std::string folder_, saved_;
+};
+
+// FSX with the acceleration pack's g3d.dll: the hint on the first start after an installation
+// even when it was switched off, No switches it off, and the next start does not show it.
+TEST_F(ManagerProgramTest, AccelerationPackHintOnTheFirstStart) {
+  FsxLibrary library;
+  Installation inst;
+  inst.File("FSX.EXE");
+  inst.File("SIMSCHEDULER.DLL");
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll").c_str(),
+                        (inst.Sim() + "\\G3D.DLL").c_str(), FALSE));
+  inst.Folder("Tarvolen\\RGW\\SCENERY");
+  inst.Folder("Scenery\\World\\SCENERY");
+  inst.Folder("SimObjects\\Airplanes\\Cessna");
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(2), false);
+  {
+    RunningManager app(inst, "");
+    auto box = app.Answer(IDNO);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, "Warinig for FSX + ACC Pack!");
+    EXPECT_EQ(box->text.rfind("IMPORTANT: If you see the RGW Window in the FS only as small line, please\nuse", 0), 0u);
+    EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
+    ASSERT_TRUE(app.ShowsPanel("frmBase"));
+    EXPECT_EQ(app.drv().Caption(app.Ctl("lbFSVersion")), "FSX");
+    EXPECT_EQ(StoredNumber("ACCWarning"), 2);
+    ASSERT_TRUE(app.drv().Click(app.Ctl("btnExit")));
+    ASSERT_TRUE(app.WaitEnd());
+  }
+  {
+    RunningManager app(inst, "");
+    ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+    app.drv().Sync(app.drv().FindForm("MAIN"));
+    EXPECT_FALSE(app.drv().CurrentMessageBox()) << app.BoxText();
+    ASSERT_TRUE(app.drv().Click(app.Ctl("btnExit")));
+    ASSERT_TRUE(app.WaitEnd());
+  }
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
+  RunningManager app(inst, "");
+  auto box = app.Answer(IDYES);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Warinig for FSX + ACC Pack!");
+  ASSERT_TRUE(app.ShowsPanel("frmBase"));
+  EXPECT_EQ(StoredNumber("ACCWarning"), 0);
+  ASSERT_TRUE(app.drv().Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
+}
+
+// The program object hosted in this process with hooks of the test's own in place of the
+// other parts: the load event runs on a user-interface thread while the test drives it.
+class HostedManager {
+ public:
+  HostedManager(const Installation& inst, const std::string& words, const std::function<void(ManagerSteps&)>& hooks)
+      : ui_([] { rgw::test::UsePrivateDesktop(); }) {
+    ui_.Invoke([&] {
+      main_ = std::make_unique<ManagerMain>(ProgramSetup{inst.Product(), "RGWHelp", words});
+      hooks(main_->steps);
+    });
+    loader_ = std::thread([this] {
+      LoadResult r;
+      ui_.Invoke([&] { r = main_->FormLoad(); });
+      result_ = r;
+      loaded_ = true;
+    });
+  }
+  ~HostedManager() {
+    loader_.join();
+    ui_.Invoke([&] { main_.reset(); });
+    // Let go of the single-instance mark this process took, so later starts are first ones.
+    forms::PreviousInstanceRunning("RGWHelp hosted test");
+  }
+  bool WaitLoaded() {
+    for (int i = 0; i < 30000 / 5 && !loaded_; ++i) Sleep(5);
+    return loaded_;
+  }
+  LoadResult result() const { return result_; }
+  template <typename R>
+  R Get(const std::function<R(ManagerMain&)>& fn) {
+    return ui_.Get<R>([&] { return fn(*main_); });
+  }
+  Driver& drv() { return drv_; }
+  HWND Ctl(const char* name, int index = 0) { return drv_.Find("MAIN", name, index); }
+
+ private:
+  forms::driver::UiThread ui_;
+  std::unique_ptr<ManagerMain> main_;
+  std::thread loader_;
+  std::atomic<bool> loaded_{false};
+  std::atomic<LoadResult> result_{LoadResult::Running};
+  Driver drv_;
+};
+
+// Every hook records its call; the ones with a result give what the case asks.
+struct StepLog {
+  std::vector<std::string> calls;
+  bool elevation = false, vistaCheck = true, airportCheck = true;
+  int install = 0;
+  void Wire(ManagerSteps& s) {
+    auto note = [this](const char* name) { calls.push_back(name); };
+    s.VistaPrgCheck = [=](ManagerMain&) { note("VistaPrgCheck"); return true; };
+    s.NeedsElevation = [=](ManagerMain&) { note("NeedsElevation"); return elevation; };
+    s.SubclassPanel = [=](ManagerMain&) { note("SubclassPanel"); };
+    s.VistaCheck = [=](ManagerMain&) { note("VistaCheck"); return vistaCheck; };
+    s.FindSode = [=](ManagerMain&) { note("FindSode"); };
+    s.InstallSimModules = [=](ManagerMain&) { note("InstallSimModules"); return install; };
+    s.NewCustomAirports = [=](ManagerMain&) { note("NewCustomAirports"); };
+    s.CheckAirport = [=](ManagerMain& m) {
+      note(m.values.firstload ? "CheckAirport(first)" : "CheckAirport");
+      m.values.firstload = false;
+      return airportCheck;
+    };
+    s.ActivateInactiveAirports = [=](ManagerMain&) { note("ActivateInactiveAirports"); };
+    s.OpenAirportPanel = [=](ManagerMain&) { note("OpenAirportPanel"); return true; };
+    s.CustomAirportsInitData = [=](ManagerMain&) { note("CustomAirportsInitData"); };
+    s.UnsubclassPanel = [=](ManagerMain&) { note("UnsubclassPanel"); };
+  }
+};
+using Calls = std::vector<std::string>;
+
+// The other parts are called in their fixed order; a failed installation leaves the disabled
+// state, a refused start ends before anything is loaded, a failed airport check only warns.
+TEST_F(ManagerProgramTest, OtherPartsAreCalledInOrder) {
+  const Calls load = {"VistaPrgCheck", "NeedsElevation", "SubclassPanel", "VistaCheck"};
+  {
+    SCOPED_TRACE("ready, then the airport panel and the exit");
+    Installation inst;
+    Installation::ReadyFS2004(inst);
+    StepLog log;
+    HostedManager app(inst, "", [&](ManagerSteps& s) { log.Wire(s); });
+    ASSERT_TRUE(app.WaitLoaded());
+    EXPECT_EQ(app.result(), LoadResult::Running);
+    Calls want = load;
+    want.insert(want.end(), {"InstallSimModules", "NewCustomAirports", "CheckAirport(first)", "ActivateInactiveAirports"});
+    EXPECT_EQ(log.calls, want);
+    ASSERT_TRUE(app.drv().Click(app.Ctl("btnCOM", 0)));
+    EXPECT_TRUE(app.drv().Shown(app.Ctl("frmAPT")));
+    EXPECT_FALSE(app.drv().Shown(app.Ctl("frmBase")));
+    EXPECT_EQ(log.calls.back(), "OpenAirportPanel");
+    app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
+    want.insert(want.end(), {"OpenAirportPanel", "CustomAirportsInitData", "UnsubclassPanel"});
+    EXPECT_EQ(log.calls, want);
+  }
+  {
+    SCOPED_TRACE("installation failed");
+    Installation inst;
+    Installation::ReadyFS2004(inst);
+    StepLog log;
+    log.install = -1;
+    HostedManager app(inst, "", [&](ManagerSteps& s) { log.Wire(s); });
+    ASSERT_TRUE(app.WaitLoaded());
+    EXPECT_EQ(app.result(), LoadResult::Running);
+    Calls want = load;
+    want.push_back("InstallSimModules");
+    EXPECT_EQ(log.calls, want);
+    EXPECT_TRUE(app.Get<bool>([](ManagerMain& m) { return m.DisabledState(); }));
+    EXPECT_FALSE(app.drv().Enabled(app.Ctl("btnCOM", 0)));
+    app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
+    want.push_back("UnsubclassPanel");  // no texture tables were made, so none are written
+    EXPECT_EQ(log.calls, want);
+  }
+  {
+    SCOPED_TRACE("start refused");
+    Installation inst;
+    Installation::ReadyFS2004(inst);
+    StepLog log;
+    log.vistaCheck = false;
+    HostedManager app(inst, "", [&](ManagerSteps& s) { log.Wire(s); });
+    ASSERT_TRUE(app.WaitLoaded());
+    EXPECT_EQ(app.result(), LoadResult::Ended);
+    EXPECT_EQ(log.calls, load);  // and no exit step
+  }
+  {
+    SCOPED_TRACE("airport check failed");
+    Installation inst;
+    Installation::ReadyFS2004(inst);
+    StepLog log;
+    log.airportCheck = false;
+    HostedManager app(inst, "VISTAREST", [&](ManagerSteps& s) { log.Wire(s); });
+    auto box = app.drv().WaitMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, "Error reading Datafiles");
+    EXPECT_EQ(box->text,
+              "Error while Updateing Airport BGL Files,\rplease uncheck all Airport, SAVE, and recheck all Airports");
+    EXPECT_EQ(box->icon, static_cast<UINT>(MB_ICONSTOP));
+    app.drv().AnswerMessageBox(*box, IDOK);
+    ASSERT_TRUE(app.WaitLoaded());
+    // The elevated restart makes no instance test and no further restart.
+    EXPECT_EQ(log.calls, (Calls{"VistaPrgCheck", "SubclassPanel", "VistaCheck", "InstallSimModules",
+                                "NewCustomAirports", "CheckAirport(first)", "ActivateInactiveAirports"}));
+    EXPECT_EQ(app.drv().Caption(app.drv().FindForm("MAIN")), "RGWHelp 2.44 (on Windows7-Admin Mode)");
+    app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
+  }
+}
+
+// With elevation needed: the start hands over to an elevated run of the program file with
+// "VISTAREST", and the configuration buttons only tell the user where the tool is.
+TEST_F(ManagerProgramTest, ElevationNeededRestartsAndLeavesTheToolToTheUser) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  {
+    StepLog log;
+    log.elevation = true;
+    HostedManager app(inst, "RESYNC", [&](ManagerSteps& s) { log.Wire(s); });
+    ASSERT_TRUE(app.WaitLoaded());
+    EXPECT_EQ(app.result(), LoadResult::Ended);
+    EXPECT_EQ(log.calls, (Calls{"VistaPrgCheck", "NeedsElevation"}));
+  }
+  // The restarted program ("VISTAREST RESYNC") runs hidden and ends by itself, having written
+  // the aircraft records.
+  const std::string program = inst.Product() + "\\RGWHelp.exe";
+  bool seen = false;
+  for (int i = 0; i < 30000 / 10; ++i) {
+    const bool running = CountProcessesWithPath(program) > 0;
+    seen = seen || running;
+    if (!running && ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT") != "<missing>") break;
+    Sleep(10);
+  }
+  EXPECT_EQ(CountProcessesWithPath(program), 0);
+  EXPECT_NE(ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT"), "<missing>");
+
+  StepLog log;
+  log.elevation = true;
+  HostedManager app(inst, "VISTAREST", [&](ManagerSteps& s) { log.Wire(s); });
+  ASSERT_TRUE(app.WaitLoaded());
+  for (int index : {1, 4}) {
+    ASSERT_TRUE(app.drv().Click(app.Ctl("btnCOM", index)));
+    auto box = app.drv().WaitMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, "Please use RGWConfig!");
+    EXPECT_EQ(box->text, "Please start RGWConfig.EXE from the path\n" + inst.Product());
+    app.drv().AnswerMessageBox(*box, IDOK);
+    EXPECT_TRUE(app.drv().Shown(app.Ctl("frmBase")));
+  }
+  app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
 }
 
 }  // namespace
