@@ -14,6 +14,7 @@
 #include "common/text_helpers.h"
 #include "common/xml_passes.h"
 #include "manager/file_backup.h"
+#include "manager/manager_files.h"
 #include "manager/sim_modules.h"
 
 namespace rgw::manager {
@@ -55,7 +56,7 @@ std::string FsxFolder(const std::string& roaming, ManagerDialogs& dialogs, const
     return "";
   }
   const std::string fsx = roaming + "\\Microsoft\\FSX";
-  if (!FolderFound(fsx)) {
+  if (!FolderExists(fsx)) {
     dialogs.Show("FSX: RGW can not find FSX related Path: " + fsx + ", contact Support", title,
                  MessageIcon::Error);
     return "";

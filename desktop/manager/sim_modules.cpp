@@ -12,6 +12,7 @@
 #include "common/file_version.h"
 #include "common/shell_operations.h"
 #include "common/special_folders.h"
+#include "manager/manager_files.h"
 
 namespace rgw::manager {
 namespace {
@@ -20,19 +21,13 @@ constexpr const char* kCheckTitle = "Neskora Check";
 
 // Creates the folder when a search does not find it; false with the Windows error otherwise.
 bool EnsureFolder(const std::string& path, DWORD& error) {
-  if (FolderFound(path)) return true;
+  if (FolderExists(path)) return true;
   if (CreateDirectoryA(path.c_str(), nullptr)) return true;
   error = GetLastError();
-  return error == ERROR_ALREADY_EXISTS && FolderFound(path);
+  return error == ERROR_ALREADY_EXISTS && FolderExists(path);
 }
 
 }  // namespace
-
-bool FolderFound(const std::string& path) {
-  for (const FoundEntry& e : FindEntries(path, kFolderMask))
-    if (e.attributes & kAttrFolder) return true;
-  return false;
-}
 
 VersionQuad ParseVersionText(const std::string& text) {
   VersionQuad v;
@@ -104,9 +99,7 @@ std::int16_t NeskoraModules::CopyIfNewer(const std::string& source, const std::s
   if (FindEntries(source, kFileMask).empty()) return -1;
   if (!IsVersionNewer(GetVersionParts(source), GetVersionParts(target))) return 0;
   if (hint) ShowHint = true;
-  std::string from = source;
-  const int result = ShellCopy(TerminatePathList(from), target, true);
-  return static_cast<std::int16_t>(result);
+  return static_cast<std::int16_t>(CopyOver(source, target));
 }
 
 std::int16_t NeskoraModules::CopyRow(const ModuleCopy& row) {

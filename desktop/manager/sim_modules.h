@@ -59,9 +59,6 @@ LaunchListRepair RepairLaunchList(LineList& lines, const std::string& fsPath);
 // Returns the number of lines removed.
 int RemoveStaleTrustedLines(LineList& lines);
 
-// True when a directory search finds the path as a folder.
-bool FolderFound(const std::string& path);
-
 // "<prefix>" + yyyymmdd + hhmmss + ".RGW" in the folder.
 std::string DatedBackupName(const std::string& folder, const std::string& prefix,
                             const SYSTEMTIME& when);
