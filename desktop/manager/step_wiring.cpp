@@ -1,5 +1,6 @@
 // Where RGWHelp's other parts join the program: each part fills its hooks of ManagerSteps and
 // builds its controls on its panel here, in a block of its own.
+#include "manager/addon_services.h"
 #include "manager/manager_main.h"
 #include "manager/nesk_dialog.h"
 #include "manager/sim_modules.h"
@@ -11,6 +12,7 @@ void WireManagerParts(ManagerMain& main) {
 
   // Add-on files, add-on location, elevation and VirtualStore repair:
   //   VistaPrgCheck, NeedsElevation, VistaCheck, FindSode.
+  WireAddonSteps(main);
 
 
   // Airport records, the owner-drawn airport list, custom texture tables:

@@ -9,6 +9,7 @@
 #include "common/file_search.h"
 #include "common/special_folders.h"
 #include "common/text_helpers.h"
+#include "manager/maintenance.h"
 #include "manager/manager_files.h"
 
 namespace rgw::manager {
@@ -42,12 +43,12 @@ std::string LastComponent(const std::string& path) {
 }
 
 // Resets the attributes of a file to normal so that it can be copied, moved and deleted.
-void MakeWritable(const std::string& path) {
-  if (!ClearAttributes(path)) throw RepairError("Can not reset the attributes of " + path);
+void Writable(const std::string& path) {
+  if (!MakeWritable(path)) throw RepairError("Can not reset the attributes of " + path);
 }
 
 void Delete(const std::string& path) {
-  MakeWritable(path);
+  Writable(path);
   if (!DeleteFiles(path, true, true)) throw RepairError("Can not delete " + path);
 }
 
@@ -59,7 +60,7 @@ void Copy(const std::string& source, const std::string& target) {
 // Puts the VirtualStore file in its real place and removes it from the VirtualStore; a file
 // that could not be copied stays where it is.
 void MoveBack(const std::string& source, const std::string& target) {
-  MakeWritable(source);
+  Writable(source);
   Copy(source, target);
   Delete(source);
 }
@@ -165,7 +166,7 @@ bool RepairVirtualFsFolder(const std::string& S, const ManagerValues& values,
     if (FileExists(S + "\\G3D.DLL")) MoveBack(S + "\\G3D.DLL", values.FSPath + "\\G3D.DLL");
     const std::string library = S + "\\Scenery.Cfg";
     if (SearchReturns(library, "SCENERY.CFG") && AskLibrary(dialogs, "SCENERY.CFG")) {
-      MakeWritable(library);
+      Writable(library);
       // The simulator's own library is kept before the VirtualStore's takes its place.
       const std::string own = values.FSPath + "\\SCENERY.CFG";
       if (FileExists(own)) Copy(own, values.FSPath + "\\SCENERY.RGWoldcfg");

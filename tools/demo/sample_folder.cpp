@@ -104,6 +104,7 @@ bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, i
   out.path = path;
   out.scenario = path + "\\Scenery\\RGW Sample\\sample-airport.scn";
   out.aircraft = path + "\\" + kAircraftRelative;
+  out.aircraftFolder = kAircraftRelative;
   out.aircraftTitle = kAircraftTitle;
   out.tracePath = path + "\\fs2004sim-trace.txt";
   out.port = port;

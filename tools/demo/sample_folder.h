@@ -24,6 +24,7 @@ struct SampleFolder {
   std::string path;          // the simulator folder
   std::string scenario;      // the sample airport's scenario file
   std::string aircraft;      // the sample aircraft's folder
+  std::string aircraftFolder;  // the same, relative to the simulator folder, as the simulator names it
   std::string aircraftTitle;
   std::string tracePath;     // where fs2004sim writes its trace
   int port = 0;              // the TCP server's port in NeskCore.CFG

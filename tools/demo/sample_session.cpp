@@ -154,9 +154,9 @@ void SampleSession::LinkSteps(const std::string& transport, const std::string& a
 
   const bool gotFolder = net.RequestText(1);
   const std::string folder = gotFolder ? net.ReplyText() : "";
-  Step("aircraft folder" + t, gotFolder && SameText(folder, folder_.aircraft),
-       gotFolder ? "\"" + folder + "\"" + (SameText(folder, folder_.aircraft) ? "" : " (want \"" +
-                                                 folder_.aircraft + "\")")
+  Step("aircraft folder" + t, gotFolder && SameText(folder, folder_.aircraftFolder),
+       gotFolder ? "\"" + folder + "\"" + (SameText(folder, folder_.aircraftFolder) ? "" : " (want \"" +
+                                                 folder_.aircraftFolder + "\")")
                  : "no text reply");
   const bool gotTitle = net.RequestText(2);
   const std::string title = gotTitle ? net.ReplyText() : "";

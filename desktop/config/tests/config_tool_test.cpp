@@ -16,6 +16,7 @@
 #include "config_tool.h"
 #include "forms_driver.h"
 #include "private_desktop.h"
+#include "running_program.h"
 #include "sim_side_process.h"
 #include "temp_folder.h"
 
@@ -32,12 +33,6 @@ using toolproto::test::SimSideProcess;
 
 constexpr uint16_t kDataWrite = 5;
 
-std::string DesktopName() {
-  char name[256] = {};
-  DWORD needed = 0;
-  GetUserObjectInformationA(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name - 1, &needed);
-  return name;
-}
 
 int32_t I32(const Bytes& b, size_t at) {
   int32_t v;
@@ -102,64 +97,24 @@ class Installation {
 };
 
 // The running program, ended at the latest when the test ends.
-class RunningTool {
+class RunningTool : public rgw::test::RunningProgram {
  public:
-  RunningTool(const Installation& inst, const std::string& words) {
-    std::string command = "\"" + inst.Product() + "\\RGWConfig.exe\"" + (words.empty() ? "" : " " + words);
-    std::string desktop = DesktopName();
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.lpDesktop = desktop.data();
-    started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, inst.Product().c_str(),
-                              &si, &pi_) != FALSE;
-    if (started_) drv_ = Driver(pi_.dwProcessId);
-  }
-  ~RunningTool() {
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
-    WaitForSingleObject(pi_.hProcess, 30000);
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  Driver& drv() { return drv_; }
+  RunningTool(const Installation& inst, const std::string& words)
+      : RunningProgram(inst.Product() + "\\RGWConfig.exe", words, inst.Product()) {}
   // Waits for the window (or for the program's end); nullptr when it ended first.
   HWND Window() {
     for (int i = 0; i < 10000; ++i) {
-      if (HWND w = drv_.FindForm("MAINC"); w && drv_.Shown(w)) return w;
+      if (HWND w = drv().FindForm("MAINC"); w && drv().Shown(w)) return w;
       if (Ended()) return nullptr;
       Sleep(3);
     }
     return nullptr;
   }
-  HWND Ctl(const char* name, int index = 0) { return drv_.Find("MAINC", name, index); }
+  HWND Ctl(const char* name, int index = 0) { return drv().Find("MAINC", name, index); }
   // The window with one of its panels shown.
   bool ShowsPanel(const char* panel) {
-    return WaitFor([&] { return drv_.Shown(Ctl(panel)); });
+    return WaitFor([&] { return drv().Shown(Ctl(panel)); });
   }
-  // What a box on the screen says ("" when there is none), for failure messages.
-  std::string BoxText() const {
-    auto box = drv_.CurrentMessageBox();
-    return box ? box->title + ": " + box->text : std::string();
-  }
-  // Pumps nothing of ours: waits until a condition on the program's windows holds, giving up
-  // after the driver's usual cap (a guard against hangs, not a timing check).
-  template <typename F>
-  bool WaitFor(F condition) {
-    for (int i = 0; i < 30000 / 5; ++i) {
-      if (condition()) return true;
-      if (Ended()) return condition();
-      Sleep(5);
-    }
-    return false;
-  }
-  bool Ended() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }
-  bool WaitEnd() { return WaitForSingleObject(pi_.hProcess, 30000) == WAIT_OBJECT_0; }
-  bool started() const { return started_; }
-
- private:
-  bool started_ = false;
-  PROCESS_INFORMATION pi_{};
-  Driver drv_;
 };
 
 void SetLanguageValue(int32_t value) {

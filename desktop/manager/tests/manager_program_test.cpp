@@ -18,6 +18,7 @@
 #include "forms_driver.h"
 #include "manager/manager_main.h"
 #include "private_desktop.h"
+#include "running_program.h"
 #include "ui_thread.h"
 #include "temp_folder.h"
 
@@ -31,12 +32,6 @@ using rgw::test::TempFolder;
 using rgw::test::TestProgramFolder;
 using rgw::test::WriteFileBytes;
 
-std::string DesktopName() {
-  char name[256] = {};
-  DWORD needed = 0;
-  GetUserObjectInformationA(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name - 1, &needed);
-  return name;
-}
 
 // A library the check accepts as it stands: the product's area on top, its folder present.
 constexpr const char* kLibrary =
@@ -98,65 +93,21 @@ class Installation {
 };
 
 // The running program, ended at the latest when the test ends.
-class RunningManager {
+class RunningManager : public rgw::test::RunningProgram {
  public:
-  RunningManager(const Installation& inst, const std::string& words) {
-    std::string command = "\"" + inst.Product() + "\\RGWHelp.exe\"" + (words.empty() ? "" : " " + words);
-    std::string desktop = DesktopName();
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.lpDesktop = desktop.data();
-    started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, inst.Product().c_str(),
-                              &si, &pi_) != FALSE;
-    if (started_) drv_ = Driver(pi_.dwProcessId);
-  }
-  ~RunningManager() {
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
-    WaitForSingleObject(pi_.hProcess, 30000);
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  Driver& drv() { return drv_; }
-  HWND Ctl(const char* name, int index = 0) { return drv_.Find("MAIN", name, index); }
-  // Waits until a condition on the program's windows holds, giving up after the driver's usual
-  // cap (a guard against hangs, not a timing check).
-  template <typename F>
-  bool WaitFor(F condition) {
-    for (int i = 0; i < 30000 / 5; ++i) {
-      if (condition()) return true;
-      if (Ended()) return condition();
-      Sleep(5);
-    }
-    return false;
-  }
+  RunningManager(const Installation& inst, const std::string& words)
+      : RunningProgram(inst.Product() + "\\RGWHelp.exe", words, inst.Product()) {}
+  HWND Ctl(const char* name, int index = 0) { return drv().Find("MAIN", name, index); }
   // The window with one of its panels shown; false when the program ended first.
   bool ShowsPanel(const char* panel) {
-    return WaitFor([&] { return drv_.Shown(Ctl(panel)); });
-  }
-  std::string BoxText() const {
-    auto box = drv_.CurrentMessageBox();
-    return box ? box->title + ": " + box->text : std::string("(no box)");
+    return WaitFor([&] { return drv().Shown(Ctl(panel)); });
   }
   // The next message box, answered with the button.
   std::optional<MessageBoxInfo> Answer(int button) {
-    auto box = drv_.WaitMessageBox();
-    if (box) drv_.AnswerMessageBox(*box, button);
+    auto box = drv().WaitMessageBox();
+    if (box) drv().AnswerMessageBox(*box, button);
     return box;
   }
-  bool Ended() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }
-  bool WaitEnd() { return WaitForSingleObject(pi_.hProcess, 30000) == WAIT_OBJECT_0; }
-  bool started() const { return started_; }
-  DWORD ExitCode() const {
-    DWORD code = 0;
-    GetExitCodeProcess(pi_.hProcess, &code);
-    return code;
-  }
-
- private:
-  bool started_ = false;
-  PROCESS_INFORMATION pi_{};
-  Driver drv_;
 };
 
 std::int32_t StoredNumber(const char* name) {
@@ -508,22 +459,22 @@ struct StepLog {
   int install = 0;
   void Wire(ManagerSteps& s) {
     auto note = [this](const char* name) { calls.push_back(name); };
-    s.VistaPrgCheck = [=](ManagerMain&) { note("VistaPrgCheck"); return true; };
-    s.NeedsElevation = [=](ManagerMain&) { note("NeedsElevation"); return elevation; };
-    s.SubclassPanel = [=](ManagerMain&) { note("SubclassPanel"); };
-    s.VistaCheck = [=](ManagerMain&) { note("VistaCheck"); return vistaCheck; };
-    s.FindSode = [=](ManagerMain&) { note("FindSode"); };
-    s.InstallSimModules = [=](ManagerMain&) { note("InstallSimModules"); return install; };
-    s.NewCustomAirports = [=](ManagerMain&) { note("NewCustomAirports"); };
-    s.CheckAirport = [=](ManagerMain& m) {
+    s.VistaPrgCheck = [=, this](ManagerMain&) { note("VistaPrgCheck"); return true; };
+    s.NeedsElevation = [=, this](ManagerMain&) { note("NeedsElevation"); return elevation; };
+    s.SubclassPanel = [=, this](ManagerMain&) { note("SubclassPanel"); };
+    s.VistaCheck = [=, this](ManagerMain&) { note("VistaCheck"); return vistaCheck; };
+    s.FindSode = [=, this](ManagerMain&) { note("FindSode"); };
+    s.InstallSimModules = [=, this](ManagerMain&) { note("InstallSimModules"); return install; };
+    s.NewCustomAirports = [=, this](ManagerMain&) { note("NewCustomAirports"); };
+    s.CheckAirport = [=, this](ManagerMain& m) {
       note(m.values.firstload ? "CheckAirport(first)" : "CheckAirport");
       m.values.firstload = false;
       return airportCheck;
     };
-    s.ActivateInactiveAirports = [=](ManagerMain&) { note("ActivateInactiveAirports"); };
-    s.OpenAirportPanel = [=](ManagerMain&) { note("OpenAirportPanel"); return true; };
-    s.CustomAirportsInitData = [=](ManagerMain&) { note("CustomAirportsInitData"); };
-    s.UnsubclassPanel = [=](ManagerMain&) { note("UnsubclassPanel"); };
+    s.ActivateInactiveAirports = [=, this](ManagerMain&) { note("ActivateInactiveAirports"); };
+    s.OpenAirportPanel = [=, this](ManagerMain&) { note("OpenAirportPanel"); return true; };
+    s.CustomAirportsInitData = [=, this](ManagerMain&) { note("CustomAirportsInitData"); };
+    s.UnsubclassPanel = [=, this](ManagerMain&) { note("UnsubclassPanel"); };
   }
 };
 using Calls = std::vector<std::string>;
@@ -619,11 +570,8 @@ TEST_F(ManagerProgramTest, ElevationNeededRestartsAndLeavesTheToolToTheUser) {
   // The restarted program ("VISTAREST RESYNC") runs hidden and ends by itself, having written
   // the aircraft records.
   const std::string program = inst.Product() + "\\RGWHelp.exe";
-  bool seen = false;
   for (int i = 0; i < 30000 / 10; ++i) {
-    const bool running = CountProcessesWithPath(program) > 0;
-    seen = seen || running;
-    if (!running && ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT") != "<missing>") break;
+    if (CountProcessesWithPath(program) == 0 && ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT") != "<missing>") break;
     Sleep(10);
   }
   EXPECT_EQ(CountProcessesWithPath(program), 0);
@@ -643,6 +591,68 @@ TEST_F(ManagerProgramTest, ElevationNeededRestartsAndLeavesTheToolToTheUser) {
     EXPECT_TRUE(app.drv().Shown(app.Ctl("frmBase")));
   }
   app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
+}
+
+// What a stand-in program that the manager started through the shell was given:
+// "<working folder>|<arguments>", or "<missing>" when it was not started.
+std::string ProbeCall(const std::string& probe) {
+  const std::string args = probe + ".args";
+  for (int i = 0; i < 10000 / 10 && ReadFileBytes(args) == "<missing>"; ++i) Sleep(10);
+  const std::string call = ReadFileBytes(args);
+  DeleteFileA(args.c_str());
+  return call;
+}
+
+// The configuration tool is started with the word of its panel in the product folder, and the
+// release note of the language (German only for German) with the PDF reader of the system.
+TEST_F(ManagerProgramTest, ConfigurationToolAndReleaseNoteAreStartedThroughTheShell) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  const std::string probe = TestProgramFolder() + "\\..\\bin\\manager_shell_probe.exe";
+  const std::string config = inst.Product() + "\\RGWConfig.EXE";
+  ASSERT_TRUE(CopyFileA(probe.c_str(), config.c_str(), FALSE));
+  const std::string reader = inst.Product() + "\\reader.exe";
+  ASSERT_TRUE(CopyFileA(probe.c_str(), reader.c_str(), FALSE));
+  inst.File("Tarvolen\\RGW\\relnote_ENG.pdf");
+  inst.File("Tarvolen\\RGW\\relnote_DEU.pdf");
+  // A PDF reader of the test prefix in place of its own, put back at the end.
+  const RegistryValue previous = ReadRegistry(HKEY_CLASSES_ROOT, ".pdf", "");
+  WriteRegistry(HKEY_CLASSES_ROOT, ".pdf", "", std::string("RGWTest.PdfFile"));
+  WriteRegistry(HKEY_CLASSES_ROOT, "RGWTest.PdfFile\\shell\\open\\command", "", "\"" + reader + "\" \"%1\"");
+  struct Undo {
+    RegistryValue previous;
+    ~Undo() {
+      for (const char* key : {"RGWTest.PdfFile\\shell\\open\\command", "RGWTest.PdfFile\\shell\\open",
+                              "RGWTest.PdfFile\\shell", "RGWTest.PdfFile"})
+        DeleteRegKey(HKEY_CLASSES_ROOT, key);
+      if (const std::string* p = std::get_if<std::string>(&previous)) WriteRegistry(HKEY_CLASSES_ROOT, ".pdf", "", *p);
+      else DeleteRegKey(HKEY_CLASSES_ROOT, ".pdf");
+    }
+  } undo{previous};
+
+  RunningManager app(inst, "");
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  Driver& d = app.drv();
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 1)));
+  EXPECT_TRUE(d.Shown(app.Ctl("frmBase")));
+  EXPECT_EQ(ProbeCall(config), inst.Product() + "|AIR");
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 4)));
+  EXPECT_EQ(ProbeCall(config), inst.Product() + "|CFG");
+
+  struct Note {
+    int lang;
+    const char* file;
+  };
+  for (const Note& n : {Note{2, "relnote_ENG.pdf"}, Note{1, "relnote_DEU.pdf"}, Note{0, "relnote_ENG.pdf"}}) {
+    ASSERT_TRUE(d.Click(app.Ctl("btnLang", n.lang)));
+    ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 3)));
+    const std::string call = ProbeCall(reader);
+    EXPECT_NE(call.find(n.file), std::string::npos) << n.lang << ": " << call << " " << app.BoxText();
+    EXPECT_FALSE(d.CurrentMessageBox()) << app.BoxText();
+    EXPECT_TRUE(d.Shown(app.Ctl("frmBase")));
+  }
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
 }
 
 }  // namespace

@@ -167,9 +167,9 @@ void ScenarioRunner::Begin() {
     host_.trace().Add("scenario", "no user aircraft module");
     return;
   }
-  std::string folder = scenario_.aircraft_folder;
-  const bool absolute = folder.size() > 1 && (folder[1] == ':' || folder[0] == '\\');
-  if (!absolute) folder = host_.sim_folder() + folder;
+  // A relative folder stays relative, as the simulator names the aircraft of its own folder
+  // (the simulator runs in its folder, so the modules' file access finds it there).
+  const std::string& folder = scenario_.aircraft_folder;
   aircraft->SwitchUserAircraft(folder, scenario_.aircraft_title);
   host_.trace().Add("scenario", "user aircraft %s (%s)", folder.c_str(),
                     scenario_.aircraft_title.c_str());

@@ -111,7 +111,7 @@ UserAircraftModule::UserAircraftModule(SimHost& host)
   object_table_[kEntrySimulationData] = reinterpret_cast<const void*>(&SimulationDataEntry);
   object_table_[kEntryInfo] = reinterpret_cast<const void*>(&InfoEntry);
   info_table_[kEntryText] = reinterpret_cast<const void*>(&TextEntry);
-  SwitchUserAircraft(host.sim_folder() + "Aircraft\\Default", "Default Aircraft");
+  SwitchUserAircraft("Aircraft\\Default", "Default Aircraft");  // relative, as the simulator names it
 }
 
 AircraftObject* UserAircraftModule::SwitchUserAircraft(const std::string& folder,

@@ -90,7 +90,7 @@ TEST(ScenarioRunner, PutsTheAircraftInPlaceAndRunsFromTheSecondTickAtItsRhythm) 
   runner.Begin();
   auto* aircraft = host.Module<UserAircraftModule>(kUserAircraftModule);
   ASSERT_NE(aircraft, nullptr);
-  EXPECT_TRUE(host.trace().Has("scenario", host.sim_folder() + "Aircraft\\Sample (Sample)"));
+  EXPECT_TRUE(host.trace().Has("scenario", "user aircraft Aircraft\\Sample (Sample)"));  // named as given
   std::vector<uint32_t> runsAfterTick;
   for (int i = 0; i < 6; ++i) {
     host.Tick();
