@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "control.h"
 #include "manager/airport_records.h"
 #include "manager/manager_values.h"
 
@@ -19,6 +20,11 @@ namespace rgw::manager {
 constexpr UINT WM_LISTCOLUMNS = WM_USER + 1;
 // wParam: the list window; lParam: non-zero for the status word and row colours, 0 plain.
 constexpr UINT WM_LISTSTATUS = WM_USER + 2;
+
+// The design of lbApt on frmAPT: sorted, a click ticks or unticks a row, rows drawn by the
+// panel. A row's list data value is its 1-based position in MAIN.lbAptItems.
+inline constexpr forms::ControlOptions kAirportListOptions{
+    .sorted = true, .multiSelect = true, .ownerDrawn = true};
 
 // The column stops of the airport list as designed for a list of 321 pixels.
 inline constexpr const char* kAirportColumns = "40,200,10";

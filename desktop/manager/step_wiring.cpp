@@ -5,6 +5,10 @@
 #include "manager/nesk_dialog.h"
 #include "manager/sim_modules.h"
 
+// mgrairports
+#include "manager/airport_list.h"
+#include "manager/texture_tables.h"
+
 namespace rgw::manager {
 
 void WireManagerParts(ManagerMain& main) {
@@ -17,6 +21,17 @@ void WireManagerParts(ManagerMain& main) {
 
   // Airport records, the owner-drawn airport list, custom texture tables:
   //   SubclassPanel, UnsubclassPanel, NewCustomAirports, CustomAirportsInitData.
+  // The airport panel's part builds lbApt on frmAPT; the list is registered when it is there.
+  main.steps.SubclassPanel = [](ManagerMain& m) {
+    const HWND panel = m.Panel("frmAPT").Handle();
+    SubclassPanel(panel);
+    if (forms::Control* list = m.Find("lbApt")) InstallAirportList(panel, list->Handle());
+  };
+  main.steps.UnsubclassPanel = [](ManagerMain& m) { UnsubclassPanel(m.Panel("frmAPT").Handle()); };
+  main.steps.NewCustomAirports = [](ManagerMain& m) { NewCustomAirports(m.values, m.Dialogs()); };
+  main.steps.CustomAirportsInitData = [](ManagerMain&) {
+    if (c_CustomAirports* airports = CAirports()) airports->InitData();
+  };
 
 
   // Simulator module installation and the airport activation panel:

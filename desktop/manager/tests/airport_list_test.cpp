@@ -118,7 +118,7 @@ struct ListPanel : public ::testing::Test {
       form = std::make_unique<Form>("MAIN", "RGWHelp", Bounds{0, 0, 9000, 6000});
       Control& frame = form->Add(ControlKind::Frame, "frmAPT", 0, {0, 0, 8000, 5000});
       form->Add(ControlKind::ListBox, "lbApt", 0, {120, 120, 321 * kTwipsPerPixel, 2400}, {},
-                {.sorted = true, .multiSelect = true, .ownerDrawn = true}, &frame);
+                kAirportListOptions, &frame);
       form->Add(ControlKind::ListBox, "lbPlain", 0, {120, 2700, 300 * kTwipsPerPixel, 1200}, {},
                 {.ownerDrawn = true}, &frame);
       form->Show();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <algorithm>
 #include <optional>
+#include <random>
 
 #include "common/file_operations.h"
 #include "airport_fixture.h"
@@ -83,6 +84,39 @@ TEST(AirportHeader, WhatTheScanTakesAndLeaves) {
   EXPECT_EQ(f.dialogs.shown[0].text, "Error open file: " + f.Airport("RGWA_NONE_RGW.BGL"));
   EXPECT_EQ(f.dialogs.shown[0].title, "Read Error!");
   EXPECT_EQ(f.dialogs.shown[0].icon, MessageIcon::Error);
+}
+
+// Random, damaged and cut-off packages: the reader never fails otherwise than by false, and a
+// header it takes is whole.
+TEST(AirportHeader, DamagedPackagesFuzz) {
+  AirportFolder f;
+  std::mt19937 random(1904);
+  const std::string good = PackageBytes{}.Build();
+  int taken = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    switch (round % 3) {
+      case 0:
+        bytes = good.substr(0, random() % (good.size() + 1));
+        break;
+      case 1:
+        bytes = good;
+        for (int n = 0; n < 4; ++n) bytes[random() % bytes.size()] = static_cast<char>(random());
+        break;
+      default:
+        bytes.resize(random() % 400);
+        for (char& c : bytes) c = "<>1904x"[random() % 7];
+    }
+    ASSERT_TRUE(WriteFileBytes(f.Airport("RGWA_FUZZ_RGW.BGL"), bytes));
+    cAirport apt(f.context);
+    if (!apt.init(f.sim.values.AirportPath, "RGWA_FUZZ_RGW.BGL")) continue;
+    ++taken;
+    ASSERT_FALSE(apt.Name.empty());
+    EXPECT_EQ(apt.icao, apt.Name.substr(0, 4));
+    EXPECT_LE(apt.ID.size(), 4u);
+  }
+  EXPECT_GT(taken, 0);
+  EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
 TEST(AirportRecord, UsableSimulatorsAndLines) {
