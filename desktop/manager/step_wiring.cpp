@@ -1,6 +1,7 @@
 // Where RGWHelp's other parts join the program: each part fills its hooks of ManagerSteps and
 // builds its controls on its panel here, in a block of its own.
 #include "manager/addon_services.h"
+#include "manager/airport_panel.h"
 #include "manager/manager_main.h"
 #include "manager/nesk_dialog.h"
 #include "manager/sim_modules.h"
@@ -41,6 +42,7 @@ void WireManagerParts(ManagerMain& main) {
     NeskoraModules modules(m.values, m.Dialogs(), [&m] { ShowNeskDialog(&m.Window()); });
     return modules.InstallSimModules();
   };
+  WireAirportPanel(main);
 
 
 }

@@ -363,11 +363,59 @@ class FsxLibrary {
   std::string folder_, saved_;
 };
 
+// FSX's own user files in the test prefix's roaming folder (DLL.XML, FSX.CFG), put back as
+// they were afterwards. Made with the loader's entry in place unless told otherwise.
+class FsxUserFiles {
+ public:
+  explicit FsxUserFiles(bool withLoader = true)
+      : folder_(GetSpecialFolder(kRoamingAppData) + "\\Microsoft\\FSX") {
+    CreateDirectoryA((GetSpecialFolder(kRoamingAppData) + "\\Microsoft").c_str(), nullptr);
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    for (const char* name : {"DLL.XML", "FSX.CFG"}) saved_.push_back(ReadFileBytes(Path(name)));
+    DeleteFileA(Path("DLL.XML").c_str());
+    if (withLoader)
+      WriteFileBytes(Path("DLL.XML"),
+                     "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n<Launch.Addon>\r\n"
+                     "<Disabled>False</Disabled>\r\n<Path>Neskora\\NeskCoreX.dll</Path>\r\n"
+                     "</Launch.Addon>\r\n</SimBase.Document>\r\n");
+    WriteFileBytes(Path("FSX.CFG"), "[Main]\r\n[Trusted]\r\n");
+  }
+  ~FsxUserFiles() {
+    const char* names[] = {"DLL.XML", "FSX.CFG"};
+    for (int i = 0; i < 2; ++i) {
+      if (saved_[i] == "<missing>") DeleteFileA(Path(names[i]).c_str());
+      else WriteFileBytes(Path(names[i]), saved_[i]);
+    }
+  }
+  std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
+
+ private:
+  std::string folder_;
+  std::vector<std::string> saved_;
+};
+
+// The product's FSX modules (stand-ins with a version resource); installed: the simulator
+// already has the same versions.
+void FsxModules(Installation& inst, bool installed) {
+  const std::string fixture = TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll";
+  inst.Folder("Tarvolen\\RGW\\DLLS\\FSX");
+  inst.Folder("Neskora\\bin");
+  for (const char* m : {"NeskCoreX.dll", "NeskChorX.dll", "NeskChorX_AP.dll", "NeskNET.dll", "NeskNET_AP.dll",
+                        "NSCX_SP2.dll", "NSCX_AP.dll", "Strell.dll"}) {
+    const std::string name = m;
+    CopyFileA(fixture.c_str(), (inst.Product() + "\\DLLS\\FSX\\" + name).c_str(), FALSE);
+    const std::string target = name == "NeskCoreX.dll" ? "Neskora\\" + name : "Neskora\\bin\\" + name;
+    if (installed) CopyFileA(fixture.c_str(), (inst.Sim() + "\\" + target).c_str(), FALSE);
+  }
+}
+
 // FSX with the acceleration pack's g3d.dll: the hint on the first start after an installation
 // even when it was switched off, No switches it off, and the next start does not show it.
 TEST_F(ManagerProgramTest, AccelerationPackHintOnTheFirstStart) {
   FsxLibrary library;
+  FsxUserFiles userFiles;
   Installation inst;
+  FsxModules(inst, true);
   inst.File("FSX.EXE");
   inst.File("SIMSCHEDULER.DLL");
   ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll").c_str(),
@@ -653,6 +701,43 @@ TEST_F(ManagerProgramTest, ConfigurationToolAndReleaseNoteAreStartedThroughTheSh
   }
   ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
   EXPECT_TRUE(app.WaitEnd());
+}
+
+
+// A first start on FSX whose launch list lacks the loader: the modules go into the simulator,
+// DLL.XML gets the loader's entry, and the hint window asks the user to confirm the simulator's
+// security questions before the window is ready.
+TEST_F(ManagerProgramTest, FsxFirstInstallationShowsTheSecurityHint) {
+  FsxLibrary library;
+  FsxUserFiles userFiles(false);
+  Installation inst;
+  FsxModules(inst, false);
+  inst.File("FSX.EXE");
+  inst.File("SIMSCHEDULER.DLL");
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll").c_str(),
+                        (inst.Sim() + "\\G3D.DLL").c_str(), FALSE));
+  inst.Folder("Tarvolen\\RGW\\SCENERY");
+  inst.Folder("Scenery\\World\\SCENERY");
+  inst.Folder("SimObjects\\Airplanes\\Cessna");
+  RunningManager app(inst, "");
+  Driver& d = app.drv();
+  HWND hint = nullptr;
+  ASSERT_TRUE(app.WaitFor([&] { return (hint = d.FindForm("NeskDialog")) && d.Shown(hint); })) << app.BoxText();
+  EXPECT_FALSE(d.Shown(app.Ctl("frmBase")));  // the start-up waits for the user
+  EXPECT_TRUE(inst.Exists("Neskora\\NeskCoreX.dll"));
+  EXPECT_TRUE(inst.Exists("Neskora\\bin\\NSCX_AP.dll"));
+  EXPECT_TRUE(inst.Exists("Neskora\\K_AP"));
+  EXPECT_NE(ReadFileBytes(userFiles.Path("DLL.XML")).find("\t\t<Path>Neskora\\NeskCoreX.dll</Path>\r\n"),
+            std::string::npos);
+  ASSERT_TRUE(d.Click(d.FindControl(hint, "OKButton")));
+  auto box = app.Answer(IDNO);  // the acceleration pack's hint of a first start
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Warinig for FSX + ACC Pack!");
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  EXPECT_TRUE(d.Enabled(app.Ctl("btnCOM", 0)));
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
 }
 
 }  // namespace
