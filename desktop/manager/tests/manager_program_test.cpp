@@ -258,8 +258,19 @@ TEST_F(ManagerProgramTest, ResyncRunsHiddenAndEndsUnlessAStepFails) {
 }
 
 // A stored language outside 0..3 shows English, makes no language button bold and is written
-// back unchanged.
+// back unchanged; with no stored language the system's language decides (English here).
 TEST_F(ManagerProgramTest, StoredLanguageOutsideTheFourShowsEnglish) {
+  {
+    DeleteRegValue(HKEY_LOCAL_MACHINE, ProductKey, "Language");
+    Installation inst;
+    Installation::ReadyFS2004(inst);
+    RunningManager app(inst, "");
+    ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+    EXPECT_TRUE(app.drv().Bold(app.Ctl("btnLang", 0)));
+    EXPECT_EQ(StoredNumber("Language"), 0);
+    ASSERT_TRUE(app.drv().Click(app.Ctl("btnExit")));
+    ASSERT_TRUE(app.WaitEnd());
+  }
   WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "Language", static_cast<std::int32_t>(7), false);
   Installation inst;
   Installation::ReadyFS2004(inst);
@@ -703,6 +714,41 @@ TEST_F(ManagerProgramTest, ConfigurationToolAndReleaseNoteAreStartedThroughTheSh
   EXPECT_TRUE(app.WaitEnd());
 }
 
+// While the simulator runs: the repaint-help frame stays hidden and FSRunning says so; the
+// status line's colours.
+TEST_F(ManagerProgramTest, RunningSimulatorAndTheStatusLine) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  inst.File("Tarvolen\\RGW\\AIRPORT\\RGW-REPAINTHELP.BGL", "object");
+  const std::string sim = inst.Sim() + "\\FS9.exe";
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_probe.exe").c_str(), sim.c_str(), FALSE));
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "RGWHelpTest.SimReady");
+  HANDLE quit = CreateEventA(nullptr, TRUE, FALSE, "RGWHelpTest.SimQuit");
+  rgw::test::RunningProgram fs(sim, "wait RGWHelpTest.SimReady RGWHelpTest.SimQuit", inst.Sim());
+  ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+  {
+    HostedManager app(inst, "", [](ManagerSteps&) {});
+    ASSERT_TRUE(app.WaitLoaded());
+    EXPECT_FALSE(app.drv().Visible(app.Ctl("frmRepaintHelper")));
+    EXPECT_TRUE(app.Get<bool>([](ManagerMain& m) { return m.FSRunning(false); }));
+    struct Case {
+      const char* text;
+      bool success;
+      COLORREF color;
+    };
+    for (const Case& c : {Case{"Saved", true, RGB(0, 255, 0)}, Case{"Failed", false, RGB(255, 0, 0)},
+                          Case{"", true, GetSysColor(COLOR_BTNFACE)}}) {
+      app.Get<int>([&](ManagerMain& m) { m.SetStatusBar(c.text, c.success); return 0; });
+      EXPECT_EQ(app.drv().Caption(app.Ctl("StatusBar")), c.text);
+      EXPECT_EQ(app.drv().BackColor(app.Ctl("StatusBar")), c.color) << c.text;
+    }
+    app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
+  }
+  SetEvent(quit);
+  EXPECT_TRUE(fs.WaitEnd());
+  CloseHandle(ready);
+  CloseHandle(quit);
+}
 
 // A first start on FSX whose launch list lacks the loader: the modules go into the simulator,
 // DLL.XML gets the loader's entry, and the hint window asks the user to confirm the simulator's
