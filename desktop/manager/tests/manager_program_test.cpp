@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "common/process_functions.h"
 #include "common/registry_functions.h"
 #include "common/special_folders.h"
+#include "airport_fixture.h"
 #include "forms_driver.h"
 #include "manager/manager_main.h"
 #include "private_desktop.h"
@@ -784,6 +786,114 @@ TEST_F(ManagerProgramTest, FsxFirstInstallationShowsTheSecurityHint) {
   ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
   EXPECT_TRUE(app.WaitEnd());
   WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
+}
+
+
+// The airport panel in the running program: the start-up's offer, the filter, one package of an
+// airport code at a time, save, export, all off, and a tick refused while the simulator runs.
+TEST_F(ManagerProgramTest, AirportPanelTicksSavesExportsAndSwitchesOff) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  auto package = [&](const std::string& file, const std::string& name, const std::string& id) {
+    rgw::manager::test::PackageBytes b;
+    b.name = name;
+    b.id = id;
+    inst.File("Tarvolen\\RGW\\AIRPORT\\" + file, b.Build());
+  };
+  package("RGWA_EDDF_RGW.BGL", "EDDF Frankfurt", "0006");
+  package("RGWA_EDDF_NEW.BGL", "EDDF Frankfurt new", "0007");
+  package("RGWA_LOWW_RGW.BGL", "LOWW Wien", "0008");
+  inst.File("Tarvolen\\RGW\\AIRPORT\\RGWA_LOWW_RGW.CFG", "NAME=Vienna Add-on\r\nSEARCH=AFCAD_LOWW\r\n");
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "AddonSelect", static_cast<std::int32_t>(0), false);
+  const std::string scenery = "Tarvolen\\RGW\\SCENERY\\";
+
+  RunningManager app(inst, "");
+  Driver& d = app.drv();
+  auto offer = app.Answer(IDNO);
+  ASSERT_TRUE(offer) << app.BoxText();
+  EXPECT_EQ(offer->title, "Inaktive Airport found!");
+  for (const char* line : {"\n- EDDF Frankfurt\n", "\n- EDDF Frankfurt new\n"})  // in folder order
+    EXPECT_NE(offer->text.find(line), std::string::npos) << offer->text;
+  EXPECT_EQ(offer->text.find("LOWW"), std::string::npos);
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 0)));
+  ASSERT_TRUE(d.Shown(app.Ctl("frmAPT")));
+  const HWND list = app.Ctl("lbApt");
+  EXPECT_EQ(d.Caption(app.Ctl("lbaptON", 0)), "FS9");
+  ASSERT_EQ(d.ListCount(list), 3);
+  EXPECT_EQ(d.ListText(list, 2).rfind("LOWW\t", 0), 0u);
+  EXPECT_EQ(d.ListIndex(list), 0);
+
+  ASSERT_TRUE(d.Click(app.Ctl("cbAddonList", 0)));  // only airports whose add-on is there
+  EXPECT_EQ(d.ListCount(list), 2);
+  EXPECT_EQ(StoredNumber("AddonSelect"), 1);
+
+  ASSERT_TRUE(d.ClickListRow(list, 0));
+  auto hint = app.Answer(IDOK);
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(hint->title, "Important Info!");
+  ASSERT_TRUE(d.ClickListRow(list, 1));  // the other EDDF package: the first is no longer wanted
+  d.Sync(list);
+  EXPECT_FALSE(d.CurrentMessageBox()) << app.BoxText();  // the hint comes once
+  ASSERT_TRUE(d.Click(app.Ctl("btnAptSave")));
+  auto saved = app.Answer(IDOK);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->title, "Save...!");
+  EXPECT_TRUE(app.ShowsPanel("frmBase"));
+  EXPECT_FALSE(inst.Exists(scenery + "RGWA_EDDF_RGW.BGL"));
+  EXPECT_TRUE(inst.Exists(scenery + "RGWA_EDDF_NEW.BGL"));
+
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 0)));
+  EXPECT_FALSE(d.ListSelected(list, 0));
+  EXPECT_TRUE(d.ListSelected(list, 1));
+  ASSERT_TRUE(d.Click(app.Ctl("btnListAirport")));
+  auto exported = app.Answer(IDOK);
+  ASSERT_TRUE(exported);
+  EXPECT_EQ(exported->title, "Airport list successful!");
+  const std::string csv = ReadFileBytes(inst.Product() + "\\RGW Airportlist.csv");
+  EXPECT_EQ(csv.rfind("ICAO;Name;Active;FS9;FSX\r\n", 0), 0u);
+  for (const char* line : {"\nEDDF;EDDF Frankfurt;;X;X;\r\n", "\nEDDF;EDDF Frankfurt new;X;X;X;\r\n",
+                           "\nLOWW;LOWW Wien;;X;X;\r\n"})  // every airport, in folder order
+    EXPECT_NE(csv.find(line), std::string::npos) << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+
+  // With the simulator running a tick is refused and taken back.
+  const std::string sim = inst.Sim() + "\\FS9.exe";
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_probe.exe").c_str(), sim.c_str(), FALSE));
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "RGWHelpTest.PanelSimReady");
+  HANDLE quit = CreateEventA(nullptr, TRUE, FALSE, "RGWHelpTest.PanelSimQuit");
+  {
+    rgw::test::RunningProgram fs(sim, "wait RGWHelpTest.PanelSimReady RGWHelpTest.PanelSimQuit", inst.Sim());
+    ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+    ASSERT_TRUE(d.ClickListRow(list, 0));
+    auto running = app.Answer(IDOK);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->title, "FS activ");
+    d.Sync(list);
+    EXPECT_FALSE(d.ListSelected(list, 0));
+    ASSERT_TRUE(d.Click(app.Ctl("btnSetallOFF")));
+    running = app.Answer(IDOK);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->title, "FS activ");
+    d.Sync(list);
+    EXPECT_TRUE(d.Enabled(app.Ctl("frmAPT")));
+    EXPECT_TRUE(inst.Exists(scenery + "RGWA_EDDF_NEW.BGL"));
+    SetEvent(quit);
+    EXPECT_TRUE(fs.WaitEnd());
+  }
+  CloseHandle(ready);
+  CloseHandle(quit);
+
+  ASSERT_TRUE(d.Click(app.Ctl("btnSetallOFF")));
+  ASSERT_TRUE(app.Answer(IDOK));
+  EXPECT_FALSE(inst.Exists(scenery + "RGWA_EDDF_NEW.BGL"));
+  EXPECT_FALSE(d.ListSelected(list, 1));
+  ASSERT_TRUE(d.Click(app.Ctl("btnAptSave")));  // nothing left to save: no message
+  ASSERT_TRUE(app.ShowsPanel("frmBase"));
+  EXPECT_FALSE(d.CurrentMessageBox()) << app.BoxText();
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "AddonSelect", static_cast<std::int32_t>(0), false);
 }
 
 }  // namespace
