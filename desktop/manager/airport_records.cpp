@@ -8,9 +8,9 @@
 
 #include "common/atomic_file.h"
 #include "common/file_operations.h"
-#include "common/shell_operations.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
+#include "manager/manager_files.h"
 
 namespace rgw::manager {
 
@@ -29,11 +29,6 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
        at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
   return text;
-}
-
-int CopyOver(const std::string& from, const std::string& to) {
-  std::string source = from;
-  return ShellCopy(source, to, true);
 }
 
 // The header fields the scan gives; valid only when the version marker was met.

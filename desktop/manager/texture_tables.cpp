@@ -12,6 +12,7 @@
 #include "common/file_search.h"
 #include "common/handles.h"
 #include "common/text_helpers.h"
+#include "manager/manager_files.h"
 
 namespace rgw::manager {
 
@@ -326,10 +327,7 @@ void c_CustomAirports::SetAllConfigs() {
 
 void c_CustomAirports::WriteTables() {
   const std::string folder = values_.AppPath + "\\CFG";
-  bool exists = false;
-  for (const FoundEntry& e : FindEntries(folder, kFolderMask))
-    if ((e.attributes & kAttrFolder) && UpperCase(e.name) == "CFG") exists = true;
-  if (!exists && !CreateDirectoryA(folder.c_str(), nullptr)) {
+  if (!FolderExists(folder) && !CreateDirectoryA(folder.c_str(), nullptr)) {
     dialogs_.Show("Error to create Subdir CFG below\n" + values_.AppPath, "Error Create Path",
                   MessageIcon::Error);
     return;

@@ -210,6 +210,7 @@ TEST(AirportListColumns, ScaleColumns) {
       {10, "2.5,3.5", 10, "2,4"},            // each field is rounded first, halves to even
       {10, "", 10, ""},
       {10, "5,,7", 10, "5,0,7"},
+      {10, "5.5,7", 0, "6,7"},  // no design width: the stops are only rounded
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stops);

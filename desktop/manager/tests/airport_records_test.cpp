@@ -244,7 +244,24 @@ TEST(AirportMove, VariationDataGoesInPlaceBeforeThePackage) {
   EXPECT_EQ(f.dialogs.shown[0].title, "Copy Error");
   EXPECT_EQ(ReadFileBytes(f.App("DATA\\DATA_0006.DAT")), "old data");
 
+  // The data file cannot be replaced (another program holds it open).
+  f.dialogs.shown.clear();
   apt->SVari = "B";
+  apt->newact = true;
+  {
+    HANDLE held = CreateFileA(f.App("DATA\\DATA_0006.DAT").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(apt->move());
+    CloseHandle(held);
+  }
+  EXPECT_FALSE(apt->act || apt->newact);
+  EXPECT_TRUE(f.SceneryFiles().empty()) << "no VAR file for data that is not in place";
+  ASSERT_EQ(f.dialogs.shown.size(), 1u);
+  EXPECT_EQ(f.dialogs.shown[0].text.rfind("Error while Copy DATA Files:", 0), 0u);
+  EXPECT_GT(f.dialogs.shown[0].text.size(), std::string("Error while Copy DATA Files:").size());
+  EXPECT_EQ(ReadFileBytes(f.App("DATA\\DATA_0006.DAT")), "old data");
+
   apt->newact = true;
   ASSERT_TRUE(apt->move());
   EXPECT_TRUE(apt->act);

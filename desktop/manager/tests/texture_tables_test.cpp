@@ -107,6 +107,19 @@ TEST(TextureTables, OnlyActiveKnownAirportsGetTables) {
   SetFileAttributesA(f.App("SCENERY\\RGWA_EDDH_RGW.BGL").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// An airport code from a package header names files only as a plain part of a file name.
+TEST(TextureTables, CodeWithAFolderInItNamesNoFile) {
+  TextureFolder f;
+  f.Pair("VN-01-04", "XXXX");
+  ASSERT_TRUE(CreateDirectoryA(f.App("SCENERY\\RGWA_X").c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(f.App("SCENERY\\RGWA_X\\EDDF_RGW.BGL"), "x"));
+  ASSERT_TRUE(CreateDirectoryA(f.App("CFG").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(f.App("CFG\\APT_X").c_str(), nullptr));
+  f.Run({"X\\EDDF"});
+  EXPECT_EQ(ReadFileBytes(f.App("CFG\\APT_X\\EDDF.DAT")), "<missing>");
+  EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
 TEST(TextureTables, InvalidFilesAreListedAndLeftOut) {
   TextureFolder f;
   f.Files({
