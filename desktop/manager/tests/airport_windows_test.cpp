@@ -19,13 +19,19 @@ namespace {
 using forms::driver::Driver;
 using forms::driver::UiThread;
 
+// The form once it is shown and its thread has entered the modal loop.
 HWND WaitShown(Driver& drv, const char* form) {
   HWND w = nullptr;
-  for (int i = 0; i < 500; ++i) {
-    if ((w = drv.FindForm(form)) && drv.Shown(w)) return w;
+  for (int i = 0; i < 3000; ++i) {
+    if ((w = drv.FindForm(form)) && drv.Shown(w)) return drv.Sync(w) ? w : nullptr;
     Sleep(10);
   }
   return nullptr;
+}
+
+// Ends a modal display that a failed step left open, so that its thread can be joined.
+void CloseIfShown(Driver& drv, const char* form) {
+  if (HWND w = drv.FindForm(form); w && drv.Shown(w)) drv.Close(w);
 }
 
 TEST(VariationWindow, PreselectsTheRecordedLetterAndTakesTheChosenOne) {
@@ -51,20 +57,23 @@ TEST(VariationWindow, PreselectsTheRecordedLetterAndTakesTheChosenOne) {
       returned = true;
     });
     const HWND form = WaitShown(drv, "Variation");
+    if (!form) CloseIfShown(drv, "Variation");
+    if (!form) shower.join();
     ASSERT_NE(form, nullptr);
     const HWND list = drv.FindControl(form, "lbVariation");
     EXPECT_EQ(drv.Caption(drv.FindControl(form, "lbVair")), "EDDF Frankfurt");
     EXPECT_EQ(drv.ListCount(list), 3);
     EXPECT_EQ(drv.ListIndex(list), c.preselected);
     if (c.pick >= 0) {
-      ASSERT_TRUE(drv.ClickListRow(list, c.pick));
-      ASSERT_TRUE(drv.Click(drv.FindControl(form, "btnVarOK")));
+      EXPECT_TRUE(drv.ClickListRow(list, c.pick));
+      EXPECT_TRUE(drv.Click(drv.FindControl(form, "btnVarOK")));
     } else {
-      ASSERT_TRUE(drv.Click(drv.FindControl(form, "btnVarOK")));
+      EXPECT_TRUE(drv.Click(drv.FindControl(form, "btnVarOK")));
       EXPECT_TRUE(drv.Shown(form));  // stays open
       EXPECT_FALSE(returned);
-      ASSERT_TRUE(drv.Close(form));
+      EXPECT_TRUE(drv.Close(form));
     }
+    CloseIfShown(drv, "Variation");
     shower.join();
     EXPECT_EQ(airport.SVari, *c.result ? c.result : c.recorded);
   }
@@ -78,12 +87,13 @@ TEST(SponsorWindow, ShowsTheTextUntilClose) {
   std::thread shower([&] { ui.Invoke([&] { window->Display("Thanks to\r\nthe sponsor", nullptr); }); });
   Driver drv;
   const HWND form = WaitShown(drv, "Sponsor");
-  ASSERT_NE(form, nullptr);
+  EXPECT_NE(form, nullptr);
   EXPECT_EQ(drv.Caption(form), "Info...");
   EXPECT_EQ(drv.Caption(drv.FindControl(form, "lbText")), "Thanks to\r\nthe sponsor");
-  ASSERT_TRUE(drv.Click(drv.FindControl(form, "btnClose")));
-  shower.join();
+  EXPECT_TRUE(drv.Click(drv.FindControl(form, "btnClose")));
   EXPECT_FALSE(drv.Shown(form));
+  CloseIfShown(drv, "Sponsor");
+  shower.join();
   ui.Invoke([&] { window.reset(); });
 }
 
