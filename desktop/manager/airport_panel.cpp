@@ -20,11 +20,11 @@ AirportPanel::AirportPanel(ManagerMain& main) : main_(main) {
 void AirportPanel::Build() {
   forms::Form& f = main_.Window();
   forms::Control& p = main_.Panel("frmAPT");
-  f.Add(ControlKind::Label, "Label", 0, {240, 420, 600, 225}, "ICAO", {}, &p).SetBold(true);
-  f.Add(ControlKind::Label, "Label", 1, {840, 420, 2400, 225}, "Name", {}, &p).SetBold(true);
+  f.Add(ControlKind::Label, "Label", 0, {510, 420, 600, 225}, "ICAO", {}, &p).SetBold(true);
+  f.Add(ControlKind::Label, "Label", 1, {1050, 420, 2400, 225}, "Name", {}, &p).SetBold(true);
   f.Add(ControlKind::ListBox, "lbApt", 0, {120, 660, 4575, 4410}, {}, kAirportListOptions, &p);
   f.Add(ControlKind::Label, "lbaptON", 0, {120, 5130, 450, 225}, "FS9", {}, &p).SetBold(true);
-  f.Add(ControlKind::Label, "lbaptON", 1, {120, 5580, 450, 225}, "off", {}, &p).SetBold(true);
+  f.Add(ControlKind::Label, "lbaptON", 1, {120, 5490, 450, 225}, "off", {}, &p).SetBold(true);
   f.Add(ControlKind::Label, "lbl", 6, {600, 5130, 4095, 675},
         "Airport gets RGW Support in FS\n\nAirport will NOT get RGW Support in FS", {}, &p);
   f.Add(ControlKind::CheckBox, "cbAddonList", 0, {120, 5850, 4575, 255}, "List only installed Addons",

@@ -86,7 +86,7 @@ HBITMAP WarningPicture(int width, int height, const char* caption, const char* q
 std::unique_ptr<forms::Form> MakeNeskDialog() {
   forms::FormOptions options;
   options.controlBox = false;
-  auto form = std::make_unique<forms::Form>("NeskDialog", "RGWHelp", Bounds{0, 0, 8280, 4320}, options);
+  auto form = std::make_unique<forms::Form>("NeskDialog", "", Bounds{0, 0, 8280, 4320}, options);
   forms::Form& f = *form;
   f.SetBackColor(kWhite);
   const forms::FontSpec arialBold{"Arial", 9.75, true};
@@ -126,6 +126,14 @@ void ShowNeskDialog(forms::Form* owner) {
   std::unique_ptr<forms::Form> dialog = MakeNeskDialog();
   dialog->Load();
   if (!dialog->Loaded()) return;
+  // A window without caption: its whole height below the thin border is the layout above.
+  const HWND hwnd = dialog->Handle();
+  SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & ~WS_CAPTION) | WS_BORDER);
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  // The second warning lies over the first, as the simulator shows them, and the button over
+  // the text's label, whose box reaches below it.
+  for (const char* name : {"Picture2", "OKButton"})
+    SetWindowPos((*dialog)(name).Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   RECT area;
   if (owner && owner->Loaded() && owner->Visible())
     GetWindowRect(owner->Handle(), &area);

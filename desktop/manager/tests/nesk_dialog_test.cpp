@@ -46,7 +46,19 @@ TEST(NeskDialog, ModalOverItsOwnerUntilOk) {
   const POINT a = Centre(dialog), b = Centre(owner->Handle());
   EXPECT_LE(std::abs(a.x - b.x), 1);
   EXPECT_LE(std::abs(a.y - b.y), 1);
-  EXPECT_EQ(GetWindowLongW(dialog, GWL_STYLE) & WS_SYSMENU, 0);
+  const LONG style = GetWindowLongW(dialog, GWL_STYLE);
+  EXPECT_EQ(style & WS_SYSMENU, 0);
+  EXPECT_NE(style & WS_CAPTION, WS_CAPTION);  // no caption bar, a thin border
+  // OK lies inside the window and nothing covers it (the text's label reaches below its top).
+  const HWND ok = drv.FindControl(dialog, "OKButton");
+  RECT client, button;
+  GetClientRect(dialog, &client);
+  GetWindowRect(ok, &button);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
+  const POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  EXPECT_TRUE(PtInRect(&client, middle));
+  EXPECT_LE(button.bottom, client.bottom);
+  EXPECT_EQ(ChildWindowFromPointEx(dialog, middle, CWP_SKIPINVISIBLE), ok);
   EXPECT_EQ(drv.Caption(drv.FindControl(dialog, "TEXT")),
             "When you see the Warings above while starting the Flightsimulator, please confirm "
             "both Warnings!");
