@@ -20,7 +20,7 @@ AirportPanel::AirportPanel(ManagerMain& main) : main_(main) {
 void AirportPanel::Build() {
   forms::Form& f = main_.Window();
   forms::Control& p = main_.Panel("frmAPT");
-  f.Add(ControlKind::Label, "Label", 0, {510, 420, 600, 225}, "ICAO", {}, &p).SetBold(true);
+  f.Add(ControlKind::Label, "Label", 0, {510, 420, 510, 225}, "ICAO", {}, &p).SetBold(true);
   f.Add(ControlKind::Label, "Label", 1, {1050, 420, 2400, 225}, "Name", {}, &p).SetBold(true);
   f.Add(ControlKind::ListBox, "lbApt", 0, {120, 660, 4575, 4410}, {}, kAirportListOptions, &p);
   f.Add(ControlKind::Label, "lbaptON", 0, {120, 5130, 450, 225}, "FS9", {}, &p).SetBold(true);
