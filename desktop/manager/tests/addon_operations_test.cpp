@@ -156,33 +156,49 @@ TEST(AddonOperations, PatchWritesTheNewValueOnlyOverTheOldOne) {
 
 TEST(AddonOperations, TheFirstFailureStopsTheRunAndNamesItsEntry) {
   struct Case {
-    std::function<void(cAddonCFG&)> set;
+    std::function<void(Airport&)> set;
     std::string message;
+    bool laterRuns;  // the DISABLE entry after the failing list
   } cases[] = {
-      {[](cAddonCFG& c) { c.replaceFile = {"NOSRC"}; },
+      {[](Airport& a) { a.cfg.replaceFile = {"NOSRC"}; },
        "Error Copy Addonfiles|Error while replace scenery:\nSample Field\n"
-       "Addonfile <NOSRC.BGL> errorcode:-4;"},
-      {[](cAddonCFG& c) { c.AddFile = {"NOSRC.DDS"}; },
+       "Addonfile <NOSRC.BGL> errorcode:-4;", false},
+      {[](Airport& a) { a.cfg.AddFile = {"NOSRC.DDS"}; },
        "Error Copy Addonfiles|Error while copy scenery:\nSample Field\n"
-       "Addonfile <NOSRC.DDS.BGL> errorcode:-4;"},
-      {[](cAddonCFG& c) { c.SimObjFile = {"JET.MDL,SIMOBJECTS\\JET"}; },
+       "Addonfile <NOSRC.DDS.BGL> errorcode:-4;", false},
+      {[](Airport& a) {
+         // The target's folder is a file: the copy fails.
+         a.Put(kScenery + "A.BGL", "a");
+         a.Put("Addons\\Sample\\BLOCK", "a file");
+         a.cfg.copyDFile = {"SCENERY\\A.BGL,BLOCK\\B.BGL"};
+       },
+       "Error Copy Addonfiles|Error while copy File:\nSample Field\n"
+       "Addonfile <SCENERY\\A.BGL,BLOCK\\B.BGL.BGL> errorcode:-5;", false},
+      {[](Airport& a) {
+         // A folder of the backup's name: the rename fails.
+         a.Put(kScenery + "D.BGL", "d");
+         CreateDirectoryA(a.Path(kScenery + "D.RGW").c_str(), nullptr);
+         a.cfg.removeFile = {"D"};
+       },
+       "Error Copy Addonfiles|Error while disable scenery:\nSample Field\n"
+       "Addonfile <D.BGL> errorcode:-5;", false},
+      {[](Airport& a) { a.cfg.SimObjFile = {"JET.MDL,SIMOBJECTS\\JET"}; },
        "Error Modify Addonfiles|Error while modify SimObject file:\nSample Field\n"
-       "Addonfile <JET.MDL> errorcode:-10;"},
-      {[](cAddonCFG& c) { c.SimObjFile = {"JET,SIMOBJECTS\\JET"}; },
+       "Addonfile <JET.MDL> errorcode:-10;", true},
+      {[](Airport& a) { a.cfg.SimObjFile = {"JET,SIMOBJECTS\\JET"}; },
        "Error Modify Addonfiles|Error while modify SimObject file:\nSample Field\n"
-       "Addonfile <JET> errorcode:-5;"},
+       "Addonfile <JET> errorcode:-5;", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     Airport a;
     a.Put("SimObjects\\Jet\\JET.MDL", "addon jet");
     a.Put(kScenery + "LATER.BGL", "later");
-    c.set(a.cfg);
-    a.cfg.DisableFile.push_back("LATER");  // not reached when an earlier list fails
-    const bool simObjFails = !a.cfg.SimObjFile.empty();
+    c.set(a);
+    a.cfg.DisableFile.push_back("LATER");
     EXPECT_NE(a.Activate(), 0);
     EXPECT_EQ(a.Message(), c.message);
-    EXPECT_EQ(a.Has(kScenery + "LATER.BGL"), !simObjFails);
+    EXPECT_EQ(a.Has(kScenery + "LATER.BGL"), !c.laterRuns);
   }
 }
 

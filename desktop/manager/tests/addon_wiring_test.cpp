@@ -9,6 +9,7 @@
 #include "common/file_operations.h"
 #include "common/special_folders.h"
 #include "manager/addon_services.h"
+#include "private_desktop.h"
 #include "temp_folder.h"
 
 namespace rgw::manager {
@@ -31,6 +32,8 @@ struct ProgramFilesSimulator {
 };
 
 TEST(AddonWiring, StartUpHooksFillTheRunsState) {
+  // The main window is made on a desktop of this test's own, where no other manager looks.
+  ASSERT_TRUE(rgw::test::UsePrivateDesktop());
   ProgramFilesSimulator sim;
   ManagerMain main({sim.fs + "\\Tarvolen\\RGW", "RGWHelp", ""});
   main.values = ValuesForProductFolder(sim.fs + "\\Tarvolen\\RGW", kFSTypeFSX);
