@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "manager/aircraft_records.h"
 #include "common/atomic_file.h"

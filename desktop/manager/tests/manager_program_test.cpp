@@ -100,7 +100,9 @@ class RunningManager : public rgw::test::RunningProgram {
   RunningManager(const Installation& inst, const std::string& words)
       : RunningProgram(inst.Product() + "\\RGWHelp.exe", words, inst.Product()) {}
   HWND Ctl(const char* name, int index = 0) { return drv().Find("MAIN", name, index); }
-  // The window with one of its panels shown; false when the program ended first.
+  // The window with one of its panels shown; false when the program ended first. A button's
+  // handler lets pending events run before it shows its panel, so the driver's wait for a
+  // click may end while the handler is still on its way: panels are waited for.
   bool ShowsPanel(const char* panel) {
     return WaitFor([&] { return drv().Shown(Ctl(panel)); });
   }
@@ -155,11 +157,11 @@ TEST_F(ManagerProgramTest, StartsReadyAndSwitchesPanelsAndLanguages) {
   EXPECT_TRUE(inst.Exists("Aircraft\\B737_800\\choreo.cfg"));
 
   ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 5)));
-  EXPECT_TRUE(d.Shown(app.Ctl("frmSupport")));
+  EXPECT_TRUE(app.ShowsPanel("frmSupport"));
   EXPECT_FALSE(d.Shown(app.Ctl("frmBase")));
   EXPECT_EQ(d.Caption(app.Ctl("lbSupport")).rfind("Contact Support:\n\neMail: ", 0), 0u);
   ASSERT_TRUE(d.Click(app.Ctl("btnclose", 5)));
-  EXPECT_TRUE(d.Shown(app.Ctl("frmBase")));
+  EXPECT_TRUE(app.ShowsPanel("frmBase"));
   EXPECT_FALSE(d.Shown(app.Ctl("frmSupport")));
 
   ASSERT_TRUE(d.Click(app.Ctl("btnLang", 2)));
@@ -218,7 +220,7 @@ TEST_F(ManagerProgramTest, InstallationChecksEndOrDisableTheProgram) {
     for (int i : {0, 1, 3, 4}) EXPECT_FALSE(d.Enabled(app.Ctl("btnCOM", i))) << i;
     EXPECT_TRUE(d.Enabled(app.Ctl("btnCOM", 5)));
     ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 5)));
-    EXPECT_TRUE(d.Shown(app.Ctl("frmSupport")));
+    EXPECT_TRUE(app.ShowsPanel("frmSupport"));
     ASSERT_TRUE(d.Click(app.Ctl("btnclose", 5)));
     ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
     EXPECT_TRUE(app.WaitEnd());
@@ -302,7 +304,7 @@ TEST_F(ManagerProgramTest, RepaintHelperFollowsItsBoxAtExit) {
     ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
     Driver& d = app.drv();
     ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 5)));
-    EXPECT_TRUE(d.Shown(app.Ctl("frmRepaintHelper")));
+    EXPECT_TRUE(app.ShowsPanel("frmRepaintHelper"));
     EXPECT_EQ(d.Value(app.Ctl("cbRepainthelp")), tick ? 0 : 1);  // ticked when the object is in place
     ASSERT_TRUE(d.Click(app.Ctl("cbRepainthelp")));
     ASSERT_TRUE(d.Click(app.Ctl("btnclose", 5)));
@@ -503,6 +505,15 @@ class HostedManager {
   }
   Driver& drv() { return drv_; }
   HWND Ctl(const char* name, int index = 0) { return drv_.Find("MAIN", name, index); }
+  // A panel shown: a button's handler lets pending events run before it shows its panel, so
+  // the driver's wait may end while the handler is still on its way.
+  bool ShowsPanel(const char* panel) {
+    for (int i = 0; i < 30000 / 5; ++i) {
+      if (drv_.Shown(Ctl(panel))) return true;
+      Sleep(5);
+    }
+    return false;
+  }
 
  private:
   forms::driver::UiThread ui_;
@@ -556,7 +567,7 @@ TEST_F(ManagerProgramTest, OtherPartsAreCalledInOrder) {
     want.insert(want.end(), {"InstallSimModules", "NewCustomAirports", "CheckAirport(first)", "ActivateInactiveAirports"});
     EXPECT_EQ(log.calls, want);
     ASSERT_TRUE(app.drv().Click(app.Ctl("btnCOM", 0)));
-    EXPECT_TRUE(app.drv().Shown(app.Ctl("frmAPT")));
+    EXPECT_TRUE(app.ShowsPanel("frmAPT"));
     EXPECT_FALSE(app.drv().Shown(app.Ctl("frmBase")));
     EXPECT_EQ(log.calls.back(), "OpenAirportPanel");
     app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
@@ -649,7 +660,7 @@ TEST_F(ManagerProgramTest, ElevationNeededRestartsAndLeavesTheToolToTheUser) {
     EXPECT_EQ(box->title, "Please use RGWConfig!");
     EXPECT_EQ(box->text, "Please start RGWConfig.EXE from the path\n" + inst.Product());
     app.drv().AnswerMessageBox(*box, IDOK);
-    EXPECT_TRUE(app.drv().Shown(app.Ctl("frmBase")));
+    EXPECT_TRUE(app.ShowsPanel("frmBase"));
   }
   app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
 }
@@ -695,7 +706,7 @@ TEST_F(ManagerProgramTest, ConfigurationToolAndReleaseNoteAreStartedThroughTheSh
   ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
   Driver& d = app.drv();
   ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 1)));
-  EXPECT_TRUE(d.Shown(app.Ctl("frmBase")));
+  EXPECT_TRUE(app.ShowsPanel("frmBase"));
   EXPECT_EQ(ProbeCall(config), inst.Product() + "|AIR");
   ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 4)));
   EXPECT_EQ(ProbeCall(config), inst.Product() + "|CFG");
@@ -710,7 +721,7 @@ TEST_F(ManagerProgramTest, ConfigurationToolAndReleaseNoteAreStartedThroughTheSh
     const std::string call = ProbeCall(reader);
     EXPECT_NE(call.find(n.file), std::string::npos) << n.lang << ": " << call << " " << app.BoxText();
     EXPECT_FALSE(d.CurrentMessageBox()) << app.BoxText();
-    EXPECT_TRUE(d.Shown(app.Ctl("frmBase")));
+    EXPECT_TRUE(app.ShowsPanel("frmBase"));
   }
   ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
   EXPECT_TRUE(app.WaitEnd());
