@@ -828,7 +828,7 @@ TEST_F(ManagerProgramTest, AirportPanelTicksSavesExportsAndSwitchesOff) {
   EXPECT_EQ(offer->text.find("LOWW"), std::string::npos);
   ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
   ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 0)));
-  ASSERT_TRUE(d.Shown(app.Ctl("frmAPT")));
+  ASSERT_TRUE(app.ShowsPanel("frmAPT"));
   const HWND list = app.Ctl("lbApt");
   EXPECT_EQ(d.Caption(app.Ctl("lbaptON", 0)), "FS9");
   ASSERT_EQ(d.ListCount(list), 3);
@@ -855,6 +855,7 @@ TEST_F(ManagerProgramTest, AirportPanelTicksSavesExportsAndSwitchesOff) {
   EXPECT_TRUE(inst.Exists(scenery + "RGWA_EDDF_NEW.BGL"));
 
   ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 0)));
+  ASSERT_TRUE(app.ShowsPanel("frmAPT"));
   EXPECT_FALSE(d.ListSelected(list, 0));
   EXPECT_TRUE(d.ListSelected(list, 1));
   ASSERT_TRUE(d.Click(app.Ctl("btnListAirport")));
