@@ -10,7 +10,6 @@
 #include "common/file_operations.h"
 #include "common/file_search.h"
 #include "common/file_version.h"
-#include "common/shell_operations.h"
 #include "common/special_folders.h"
 #include "manager/manager_files.h"
 
@@ -126,7 +125,10 @@ void NeskoraModules::ReportFailedCopies() {
 std::int16_t NeskoraModules::InstallFS2004(const std::vector<ModuleCopy>& set) {
   for (int i = 0; i < 2; ++i) {
     const std::int16_t r = CopyRow(set[i]);
-    if (r < 0) return r;
+    if (r < 0) {
+      ReportFailedCopies();
+      return r;
+    }
   }
   DWORD error = 0;
   if (!EnsureFolder(values_.NeskoraPath, error) ||
