@@ -424,6 +424,17 @@ void FsxModules(Installation& inst, bool installed) {
   }
 }
 
+// An FSX that starts to the ready state (with the acceleration pack's g3d.dll).
+void ReadyFSX(Installation& inst) {
+  inst.File("FSX.EXE");
+  inst.File("SIMSCHEDULER.DLL");
+  CopyFileA((TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll").c_str(),
+            (inst.Sim() + "\\G3D.DLL").c_str(), FALSE);
+  inst.Folder("Tarvolen\\RGW\\SCENERY");
+  inst.Folder("Scenery\\World\\SCENERY");
+  inst.Folder("SimObjects\\Airplanes\\Cessna");
+}
+
 // FSX with the acceleration pack's g3d.dll: the hint on the first start after an installation
 // even when it was switched off, No switches it off, and the next start does not show it.
 TEST_F(ManagerProgramTest, AccelerationPackHintOnTheFirstStart) {
@@ -431,13 +442,7 @@ TEST_F(ManagerProgramTest, AccelerationPackHintOnTheFirstStart) {
   FsxUserFiles userFiles;
   Installation inst;
   FsxModules(inst, true);
-  inst.File("FSX.EXE");
-  inst.File("SIMSCHEDULER.DLL");
-  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll").c_str(),
-                        (inst.Sim() + "\\G3D.DLL").c_str(), FALSE));
-  inst.Folder("Tarvolen\\RGW\\SCENERY");
-  inst.Folder("Scenery\\World\\SCENERY");
-  inst.Folder("SimObjects\\Airplanes\\Cessna");
+  ReadyFSX(inst);
   WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(2), false);
   {
     RunningManager app(inst, "");
@@ -771,13 +776,7 @@ TEST_F(ManagerProgramTest, FsxFirstInstallationShowsTheSecurityHint) {
   FsxUserFiles userFiles(false);
   Installation inst;
   FsxModules(inst, false);
-  inst.File("FSX.EXE");
-  inst.File("SIMSCHEDULER.DLL");
-  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll").c_str(),
-                        (inst.Sim() + "\\G3D.DLL").c_str(), FALSE));
-  inst.Folder("Tarvolen\\RGW\\SCENERY");
-  inst.Folder("Scenery\\World\\SCENERY");
-  inst.Folder("SimObjects\\Airplanes\\Cessna");
+  ReadyFSX(inst);
   RunningManager app(inst, "");
   Driver& d = app.drv();
   HWND hint = nullptr;
