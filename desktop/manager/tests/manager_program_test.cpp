@@ -907,5 +907,20 @@ TEST_F(ManagerProgramTest, AirportPanelTicksSavesExportsAndSwitchesOff) {
   WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "AddonSelect", static_cast<std::int32_t>(0), false);
 }
 
+
+// "RESYNC": installed airports that are off are switched on without a question or message,
+// and the run ends by itself.
+TEST_F(ManagerProgramTest, ResyncSwitchesInactiveAirportsOn) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  rgw::manager::test::PackageBytes b;
+  b.name = "EDDF Frankfurt";
+  inst.File("Tarvolen\\RGW\\AIRPORT\\RGWA_EDDF_RGW.BGL", b.Build());
+  RunningManager app(inst, "RESYNC");
+  ASSERT_TRUE(app.WaitEnd()) << app.BoxText();
+  EXPECT_EQ(app.ExitCode(), 0u);
+  EXPECT_EQ(ReadFileBytes(inst.Sim() + "\\Tarvolen\\RGW\\SCENERY\\RGWA_EDDF_RGW.BGL"), b.Build());
+}
+
 }  // namespace
 }  // namespace rgw::manager
