@@ -221,6 +221,30 @@ TEST(AirportTicks, TickedAndUntickedBeforeSavingGivesTheAddonItsFilesBack) {
   EXPECT_TRUE(f.SceneryFiles().empty());
 }
 
+TEST(SaveAirportChanges, TheOldPackageGivesASharedAddonBackBeforeTheNewOneAdaptsIt) {
+  Activation f;
+  f.sim.values.firstload = true;  // the start-up applies the active package's operations again
+  for (const char* file : {"RGWA_EDDF_OLD", "RGWA_EDDF_NEW"}) {
+    f.Put(std::string(file) + ".BGL", Pkg(std::string("EDDF Frankfurt ") + (file + 10), file[10] == 'O' ? "0001" : "0002"));
+    ASSERT_TRUE(WriteFileBytes(f.Airport(std::string(file) + ".CFG"), "NAME=Frankfurt Add-on\r\nDISABLE=AFCAD_EDDF\r\n"));
+  }
+  f.AddonArea("RGWA_EDDF_OLD");
+  const std::string addon = f.sim.temp / "Addon\\RGWA_EDDF_OLD\\SCENERY\\";
+  ASSERT_TRUE(WriteFileBytes(addon + "RGWA_EDDF_NEW.TXT", ""));  // both packages name this add-on
+  ASSERT_TRUE(WriteFileBytes(addon + "AFCAD_EDDF.BGL", "afcad"));
+  ASSERT_TRUE(WriteFileBytes(f.Scenery("RGWA_EDDF_OLD.BGL"), ReadFileBytes(f.Airport("RGWA_EDDF_OLD.BGL"))));
+  ASSERT_TRUE(f.act.CheckAirport());
+  ASSERT_EQ(ReadFileBytes(addon + "AFCAD_EDDF.RGW"), "afcad");
+  ASSERT_EQ(f.act.ItemCheck(*f.Find("RGWA_EDDF_NEW"), true), TickResult::TakenAndOthers);
+  // Whatever order the folder listing gave, the new package is saved last.
+  std::sort(f.act.apt.begin(), f.act.apt.end(),
+            [](const auto& a, const auto& b) { return a->Filename < b->Filename; });  // NEW before OLD
+  ASSERT_TRUE(f.act.SaveAirportChanges());
+  EXPECT_EQ(f.SceneryFiles(), (std::vector<std::string>{"RGWA_EDDF_NEW.BGL"}));
+  EXPECT_EQ(ReadFileBytes(addon + "AFCAD_EDDF.RGW"), "afcad");
+  EXPECT_EQ(ReadFileBytes(addon + "AFCAD_EDDF.BGL"), "<missing>");
+}
+
 TEST(SaveAirportChanges, AskForTheVariationOfAnAirportThatGoesOn) {
   Activation f;
   const std::string file = "RGWA_EDDF_RGW";
