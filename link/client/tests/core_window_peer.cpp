@@ -1,9 +1,8 @@
 // The window-link peer of the client library's tests.
 #include "core_window_peer.h"
 
-#include "link/channel0.h"
-#include "link/link_header.h"
-#include "link/link_tag.h"
+#include "core_window_double.h"
+#include "link_handshake.h"
 #include "neskcli_library.h"
 #include "private_desktop.h"
 
@@ -13,7 +12,6 @@ using ::rgw::test::UsePrivateDesktop;
 namespace {
 
 constexpr UINT WM_PEER_SEND = WM_APP + 20;
-CoreWindowPeer* g_peer = nullptr;  // one peer at a time
 
 }  // namespace
 
@@ -26,7 +24,6 @@ struct CoreWindowPeer::Outgoing {
 };
 
 CoreWindowPeer::CoreWindowPeer(bool answerHello) : answerHello_(answerHello) {
-  g_peer = this;
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   thread_ = std::thread([this, ready] { Run(ready); });
   WaitForSingleObject(ready, INFINITE);
@@ -36,23 +33,19 @@ CoreWindowPeer::CoreWindowPeer(bool answerHello) : answerHello_(answerHello) {
 CoreWindowPeer::~CoreWindowPeer() {
   if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
   thread_.join();
-  UnregisterClassA("NeskCoreFSClass", GetModuleHandleA(nullptr));
-  g_peer = nullptr;
 }
 
 void CoreWindowPeer::Run(HANDLE ready) {
   UsePrivateDesktop();
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = Proc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "NeskCoreFSClass";
-  RegisterClassA(&wc);
-  window_ = CreateWindowExA(0, "NeskCoreFSClass", "NeskCoreFS", WS_POPUP | WS_DISABLED | WS_CAPTION, 0,
-                            0, 10, 30, nullptr, nullptr, wc.hInstance, nullptr);
+  CoreWindowDouble window([this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return OnMessage(msg, wParam, lParam);
+  });
+  double_ = &window;
+  window_ = window.window();
   SetEvent(ready);
   MSG msg;
   while (window_ && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  double_ = nullptr;
 }
 
 std::vector<Bytes> CoreWindowPeer::Received() {
@@ -67,41 +60,33 @@ LRESULT CoreWindowPeer::SendToClient(const Bytes& message, ULONG_PTR tag, HWND s
   return out.result;
 }
 
-LRESULT CALLBACK CoreWindowPeer::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  CoreWindowPeer& peer = *g_peer;
+std::optional<LRESULT> CoreWindowPeer::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COPYDATA) {
-    const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (cds->dwData != LinkTag) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    const auto* p = static_cast<const uint8_t*>(cds->lpData);
+    const auto message = LinkMessageOf(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    if (!message) return std::nullopt;
     {
-      std::lock_guard lock(peer.mutex_);
-      peer.received_.emplace_back(p, p + cds->cbData);
+      std::lock_guard lock(mutex_);
+      received_.emplace_back(message->begin(), message->end());
     }
-    if (cds->cbData >= 8 && ReadHeaderWord(p) == HeaderWord(LinkChannel, LinkHello::Kind)) {
-      peer.client_ = reinterpret_cast<HWND>(wParam);
-      if (!peer.answerHello_) return 0;
-      const LinkWelcome welcome{{LinkWelcome::Kind, LinkChannel}, ReadHeaderWord(p + 4)};
-      COPYDATASTRUCT reply{LinkTag, sizeof welcome, const_cast<LinkWelcome*>(&welcome)};
-      SendMessageA(reinterpret_cast<HWND>(wParam), WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd),
-                   reinterpret_cast<LPARAM>(&reply));
+    if (IsHello(*message)) {
+      const auto client = reinterpret_cast<HWND>(wParam);
+      client_ = client;
+      if (answerHello_) double_->SendTo(client, WelcomeFor(*message));
     }
     return 0;
   }
   if (msg == WM_PEER_SEND) {
     auto* out = reinterpret_cast<Outgoing*>(lParam);
-    COPYDATASTRUCT cds{out->tag, static_cast<DWORD>(out->message.size()), out->message.data()};
-    HWND sender = out->sender ? out->sender : hwnd;
-    out->result = SendMessageA(peer.client_.load(), WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
-                               reinterpret_cast<LPARAM>(&cds));
+    out->result = double_->SendTo(client_.load(), out->message, out->tag, out->sender);
     out->done = true;
     return 0;
   }
   if (msg == WM_DESTROY) {
-    peer.window_ = nullptr;
+    window_ = nullptr;
     PostQuitMessage(0);
     return 0;
   }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return std::nullopt;
 }
 
 }  // namespace rgw::link::test

@@ -1,6 +1,7 @@
 // A small stand-in of the server's end of the window link for the client library's tests:
-// a hidden window of class NeskCoreFSClass, title NeskCoreFS, on a thread of its own. It
-// records the tagged messages it gets and answers a hello with a welcome inside the send.
+// the shared core window double (class NeskCoreFSClass, title NeskCoreFS) on a thread of its
+// own. It records the tagged messages it gets, answers a hello with a welcome inside the send
+// (unless told not to) and sends what a test gives it to the client's window.
 #pragma once
 
 #include <windows.h>
@@ -8,12 +9,15 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace rgw::link::test {
 
 using Bytes = std::vector<uint8_t>;
+
+class CoreWindowDouble;
 
 class CoreWindowPeer {
  public:
@@ -30,10 +34,11 @@ class CoreWindowPeer {
 
  private:
   struct Outgoing;
-  static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   void Run(HANDLE ready);
+  std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
   bool answerHello_;
+  CoreWindowDouble* double_ = nullptr;  // the window, on the peer's thread
   HWND window_ = nullptr;
   std::atomic<HWND> client_{nullptr};
   std::mutex mutex_;

@@ -1,6 +1,6 @@
 // A small stand-in of the server's end of a TCP link for the client library's tests: it
-// listens on a free loopback port, accepts one client, reads its messages through the shared
-// framer and writes whatever bytes a test gives it.
+// listens on a free loopback port (the shared loopback listener), accepts one client, reads
+// its messages through the shared framer and writes whatever bytes a test gives it.
 #pragma once
 
 #include <winsock2.h>

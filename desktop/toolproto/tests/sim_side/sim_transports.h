@@ -1,7 +1,8 @@
-// The double's two ends of the link: the core window (class NeskCoreFSClass, title NeskCoreFS)
-// that answers tagged WM_COPYDATA inside the send, and a TCP server on 127.0.0.1 with one
-// stream framer per client. Both answer a hello with a welcome, log every message received
-// and hand channel-1 messages to the data channel.
+// The double's two ends of the link: the core window (the link's shared core window double,
+// class NeskCoreFSClass, title NeskCoreFS) that answers tagged WM_COPYDATA inside the send,
+// and a TCP server on the shared loopback listener with one stream framer per client. Both
+// answer a hello with the shared welcome, log every message received and hand channel-1
+// messages to the data channel.
 #pragma once
 
 #include <winsock2.h>
@@ -10,8 +11,10 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "core_window_double.h"
 #include "link/win_handles.h"
 #include "sim_data_channel.h"
 
@@ -32,20 +35,18 @@ class MessageLog {
 class CoreWindow {
  public:
   CoreWindow(SimDataChannel& channel, MessageLog& log, unsigned lateMs);
-  ~CoreWindow();
-  bool ok() const { return window_ != nullptr; }
+  bool ok() const { return window_.ok(); }
 
  private:
-  static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+  std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT& cds);
   void SendLater();
-  void SendTo(HWND client, const Bytes& message);
 
   SimDataChannel& channel_;
   MessageLog& log_;
   unsigned lateMs_;
-  HWND window_ = nullptr;
   std::vector<std::pair<HWND, std::vector<Bytes>>> later_;
+  link::test::CoreWindowDouble window_;  // last: made once the rest is ready, gone first
 };
 
 class TcpServer {
