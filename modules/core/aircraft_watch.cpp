@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/aircraft_watch_common.h"
 #include "sim_imports.h"
 
 using namespace rgw::fs9;
@@ -17,18 +18,11 @@ using rgw::fs9::aircraft::FrameEntryFn;
 namespace neskcore {
 namespace {
 
-constexpr uint32_t kNameSize = 260;
-constexpr int32_t kEventStateWord = 1;
-constexpr int32_t kEventAircraft = 2;
-constexpr int32_t kEventFrameEntry = 3;
-
-struct ListenerEntry {
-  AircraftListener callback;
-  uint32_t user;
-};
-static_assert(offsetof(ListenerEntry, callback) == 0);
-static_assert(offsetof(ListenerEntry, user) == 4);
-static_assert(sizeof(ListenerEntry) == 8);
+constexpr uint32_t kNameSize = rgw::core::kAircraftTextSize;
+constexpr int32_t kEventStateWord = rgw::core::kAircraftEventStateWord;
+constexpr int32_t kEventAircraft = rgw::core::kAircraftEventChanged;
+constexpr int32_t kEventFrameEntry = rgw::core::kAircraftEventFrameEntry;
+using ListenerEntry = rgw::core::ListenerEntry<AircraftListener>;
 
 sim::HostList listeners = {0, sizeof(ListenerEntry), nullptr};
 sim::HostList hooks = {0, sizeof(AircraftHook), nullptr};
@@ -55,14 +49,9 @@ void ReadName(AircraftObject* object, char (&name)[kNameSize]) {
   name[kNameSize - 1] = '\0';
 }
 
-// Every listener, newest first; the count is read again at every step, so that a listener
-// may remove itself (or others) while it is called.
+// Every listener, newest first.
 void Notify(int32_t event) {
-  for (uint32_t i = listeners.Count; i-- > 0;) {
-    if (i >= listeners.Count) continue;
-    const ListenerEntry entry = Listeners()[i];
-    entry.callback(event, entry.user);
-  }
+  rgw::core::NotifyListeners<ListenerEntry>([] { return listeners.Count; }, &Listeners, event);
 }
 
 uint32_t __stdcall HookEntry(AircraftObject* object, uint32_t a, uint32_t b);
@@ -77,12 +66,7 @@ uint32_t CallSimulatorEntry(uint32_t a, uint32_t b, uint32_t c) {
 uint32_t __stdcall HookEntry(AircraftObject* object, uint32_t b, uint32_t c) {
   entered = true;
   const uint32_t a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
-  if (hooks.Count == 0) return CallSimulatorEntry(a, b, c);
-  const int32_t saved = depth;
-  depth = static_cast<int32_t>(hooks.Count) - 1;
-  const uint32_t result = Hooks()[depth](a, b, c);
-  depth = saved;
-  return result;
+  return rgw::core::RunHookChain(Hooks(), hooks.Count, depth, &CallSimulatorEntry, a, b, c);
 }
 
 int32_t InstallHook() {
@@ -197,13 +181,7 @@ int32_t __stdcall RemoveAircraftHook(AircraftHook handler) {
 }
 
 uint32_t __stdcall CallNextAircraftHook(uint32_t a, uint32_t b, uint32_t c) {
-  const int32_t saved = depth;
-  --depth;
-  // A handler removed during the chain must not be called from a stale index.
-  if (depth >= static_cast<int32_t>(hooks.Count)) depth = static_cast<int32_t>(hooks.Count) - 1;
-  const uint32_t result = depth >= 0 ? Hooks()[depth](a, b, c) : CallSimulatorEntry(a, b, c);
-  depth = saved;
-  return result;
+  return rgw::core::CallNextHook(Hooks(), hooks.Count, depth, &CallSimulatorEntry, a, b, c);
 }
 
 void ReleaseAircraftWatch() {

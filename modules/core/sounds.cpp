@@ -16,58 +16,13 @@
 
 #include "motion_object.h"
 #include "sim_imports.h"
-#include "wav_file.h"
+#include "sound_file.h"
+#include "sound_record.h"
 
 using namespace rgw::fs9;
 
 namespace neskcore {
 namespace {
-
-// Record flags.
-constexpr uint32_t kAtViewer = 1u << 0;
-constexpr uint32_t kAtUserAircraft = 1u << 1;
-constexpr uint32_t kKeepOutOfRange = 1u << 2;
-constexpr uint32_t kRangeSquared = 1u << 3;
-constexpr uint32_t kFollowsObject = 1u << 4;
-constexpr uint32_t kVolumePending = 1u << 30;
-constexpr uint32_t kMovedByService = 1u << 31;
-
-constexpr int32_t kSilent = DSBVOLUME_MIN;  // -10000
-constexpr int32_t kFull = DSBVOLUME_MAX;    // 0
-constexpr int32_t kAlmostSilent = -9998;
-constexpr int32_t kDefaultRange = 62500;
-constexpr int32_t kTickDivider = 3;
-constexpr size_t kPathSize = MAX_PATH;
-constexpr char kSoundFolder[] = "SOUND\\";
-constexpr char kDefaultExtension[] = ".WAV";
-
-#pragma pack(push, 4)
-struct SoundRecord {
-  IDirectSoundBuffer* buffer;  // the handle of the sound, and the key of the record
-  int32_t latitude;            // integer halves of the sound's position
-  int32_t longitude;
-  int32_t altitude;
-  int32_t range;     // squared unless created with flag 8; 0 = no horizontal range
-  int32_t volume;    // extra decibels while the view is inside the aircraft
-  int32_t repeat;    // 0 once, negative loop, positive restart every repeat x 2 sound ticks
-  int32_t countDown;
-  int32_t distance;  // the distance value the volume was last computed for
-  ObjectRecord* object;
-  uint32_t flags;
-};
-#pragma pack(pop)
-static_assert(offsetof(SoundRecord, buffer) == 0);
-static_assert(offsetof(SoundRecord, latitude) == 4);
-static_assert(offsetof(SoundRecord, longitude) == 8);
-static_assert(offsetof(SoundRecord, altitude) == 12);
-static_assert(offsetof(SoundRecord, range) == 16);
-static_assert(offsetof(SoundRecord, volume) == 20);
-static_assert(offsetof(SoundRecord, repeat) == 24);
-static_assert(offsetof(SoundRecord, countDown) == 28);
-static_assert(offsetof(SoundRecord, distance) == 32);
-static_assert(offsetof(SoundRecord, object) == 36);
-static_assert(offsetof(SoundRecord, flags) == 40);
-static_assert(sizeof(SoundRecord) == 44);
 
 // The DirectSound object, released when it goes.
 class DirectSound {
@@ -120,12 +75,6 @@ void Free(SoundRecord* record) {
   sim::ListRemove(&sounds, record);
 }
 
-int32_t Saturated(int64_t value) {
-  return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
-}
-
-int64_t Square(int64_t value) { return value * value; }
-
 template <class T>
 T StateField(uint32_t offset) {
   T value;
@@ -142,7 +91,7 @@ WorldPosition EyePosition() {
 
 // The volume for a distance value, in hundredths of a decibel, within what DirectSound takes.
 int32_t Attenuation(int32_t range, int32_t distance, int32_t volume) {
-  if (range == 0) range = kDefaultRange;
+  if (range == 0) range = kDefaultSoundRange;
   if (distance > range) return kSilent;
   const int64_t level = static_cast<int64_t>(volume) * insideView * 100 -
                         static_cast<int64_t>(distance) * 10000 / range;
@@ -151,7 +100,7 @@ int32_t Attenuation(int32_t range, int32_t distance, int32_t volume) {
 
 void ApplyVolume(SoundRecord& record) {
   record.buffer->SetVolume(Attenuation(record.range, record.distance, record.volume));
-  record.flags &= ~kVolumePending;
+  record.flags &= ~kSoundVolumePending;
 }
 
 // The sound at the viewer: its position and the distance value that goes with it.
@@ -166,63 +115,15 @@ void PlaceAtViewer(SoundRecord& record) {
   record.distance = Saturated(value);
 }
 
-// "SOUND\" + a bare name, ".WAV" after a file name without an extension; false when the path
-// does not fit (a cut path could name another file).
-bool SoundPath(const char* name, char (&path)[kPathSize]) {
-  if (!name || !*name) return false;
-  path[0] = '\0';
-  size_t length = 0;
-  auto append = [&](const char* text) {
-    const size_t n = std::strlen(text);
-    if (length + n >= kPathSize) return false;
-    std::memcpy(path + length, text, n + 1);
-    length += n;
-    return true;
-  };
-  const char* lastSlash = std::strrchr(name, '\\');
-  if (!lastSlash) {
-    const char* folder = sim::SimFolder();
-    if ((folder && !append(folder)) || !append(kSoundFolder)) return false;
-  }
-  if (!append(name)) return false;
-  if (!std::strchr(lastSlash ? lastSlash + 1 : name, '.')) return append(kDefaultExtension);
-  return true;
-}
-
 // A buffer holding the samples of the file, silent or at full volume; null on any failure.
+// DirectSound is made only once a file was found and read.
 IDirectSoundBuffer* LoadSoundBuffer(const char* name, int32_t initialVolume) {
-  char path[kPathSize];
-  if (!SoundPath(name, path)) return nullptr;
-  FileHandle file(path);
-  if (!file.ok()) return nullptr;
-  WaveHeader header = {};
-  if (!ReadWaveHeader(file, &header)) return nullptr;
-  IDirectSound* ds = directSound.Get();
-  if (!ds) return nullptr;
-
-  DSBUFFERDESC description = {};
-  description.dwSize = sizeof description;
-  description.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
-  description.dwBufferBytes = header.dataSize;
-  description.lpwfxFormat = &header.format;
-  IDirectSoundBuffer* buffer = nullptr;
-  if (FAILED(ds->CreateSoundBuffer(&description, &buffer, nullptr)) || !buffer) return nullptr;
-
-  void* first = nullptr;
-  void* second = nullptr;
-  DWORD firstBytes = 0;
-  DWORD secondBytes = 0;
-  bool filled = false;
-  if (SUCCEEDED(buffer->Lock(0, header.dataSize, &first, &firstBytes, &second, &secondBytes,
-                             DSBLOCK_ENTIREBUFFER))) {
-    filled = file.ReadAll(first, firstBytes) && (!second || file.ReadAll(second, secondBytes));
-    buffer->Unlock(first, firstBytes, second, secondBytes);
-  }
-  if (!filled || FAILED(buffer->SetVolume(initialVolume))) {
-    buffer->Release();
-    return nullptr;
-  }
-  return buffer;
+  char path[kSoundPathSize];
+  if (!SoundPath(name, sim::SimFolder(), path)) return nullptr;
+  SoundFile file(path);
+  if (file.Open() != SoundFileError::kNone) return nullptr;
+  return FillSoundBuffer(directSound.Get(), file,
+                         DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2, initialVolume);
 }
 
 uint32_t __stdcall SoundTick(uint32_t, uint32_t);
@@ -230,22 +131,22 @@ uint32_t __stdcall SoundTick(uint32_t, uint32_t);
 void* MakeSound(const char* name, int32_t latitude, int32_t longitude, int32_t altitude,
                 int32_t range, int32_t volume, uint32_t flags, bool atViewer) {
   IDirectSoundBuffer* buffer =
-      LoadSoundBuffer(name, (flags & kAtUserAircraft) ? kFull : kSilent);
+      LoadSoundBuffer(name, (flags & kSoundAtUserAircraft) ? kFull : kSilent);
   if (!buffer) return nullptr;
   SoundRecord record = {};
   record.buffer = buffer;
   record.latitude = latitude;
   record.longitude = longitude;
   record.altitude = altitude;
-  record.range = (flags & kRangeSquared) ? range : Saturated(Square(range));
+  record.range = (flags & kSoundRangeSquared) ? range : Saturated(Square(range));
   record.volume = volume;
   record.flags = flags;
   if (atViewer) {
     PlaceAtViewer(record);
-    record.flags |= kVolumePending | kMovedByService;
+    record.flags |= kSoundVolumePending | kSoundMovedByService;
   } else {
     // No distance yet: the first sound tick levels the sound even when it is at the viewer.
-    record.distance = INT32_MAX;
+    record.distance = kNoDistance;
   }
   if (!sim::ListAppend(&sounds, &record)) {
     buffer->Release();
@@ -260,11 +161,6 @@ bool MainWindowInFront() {
   return main && GetForegroundWindow() == main;
 }
 
-bool Playing(IDirectSoundBuffer* buffer) {
-  DWORD status = 0;
-  return SUCCEEDED(buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
-}
-
 // The distance value of a sound that is not at the viewer; false when it left its range.
 bool Distance(const SoundRecord& record, const WorldPosition& eye, int32_t* distance) {
   const int32_t eyeLatitude = static_cast<int32_t>(eye.latitude >> 32);
@@ -277,7 +173,7 @@ bool Distance(const SoundRecord& record, const WorldPosition& eye, int32_t* dist
                              static_cast<uint32_t>(record.longitude)),
         &eye);
     value += Square(east) + Square(static_cast<int64_t>(eyeLatitude) - record.latitude);
-    if (value > record.range && !(record.flags & kKeepOutOfRange)) return false;
+    if (value > record.range && !(record.flags & kSoundKeptOutOfRange)) return false;
   }
   *distance = Saturated(value);
   return true;
@@ -297,25 +193,24 @@ void UpdateSounds() {
   for (uint32_t i = sounds.Count; i-- > 0;) {
     SoundRecord& record = Records()[i];
     if (record.repeat == 0) {
-      if (!Playing(record.buffer)) {
+      if (Finished(record.buffer)) {
         Free(&record);
         continue;
       }
-    } else if (record.repeat > 0 && --record.countDown <= 0) {
-      record.countDown = Saturated(static_cast<int64_t>(record.repeat) * 2);
-      record.buffer->Play(0, 0, 0);
+    } else {
+      RestartWhenDue(record);
     }
-    if (record.flags & kMovedByService) {
-      record.flags &= ~kMovedByService;
-      if (record.flags & kVolumePending) ApplyVolume(record);
+    if (record.flags & kSoundMovedByService) {
+      record.flags &= ~kSoundMovedByService;
+      if (record.flags & kSoundVolumePending) ApplyVolume(record);
       continue;
     }
-    if (record.flags & kAtUserAircraft) {
+    if (record.flags & kSoundAtUserAircraft) {
       record.latitude = IntegerHalf(simstate::kUserLatitude);
       record.longitude = IntegerHalf(simstate::kUserLongitude);
       record.altitude = IntegerHalf(simstate::kUserAltitude);
-    } else if ((record.flags & kFollowsObject) && record.object) {
-      const WorldPosition& at = record.object->pose.position;
+    } else if ((record.flags & kSoundFollowsObject) && record.object) {
+      const WorldPosition& at = static_cast<ObjectRecord*>(record.object)->pose.position;
       record.latitude = static_cast<int32_t>(at.latitude >> 32);
       record.longitude = static_cast<int32_t>(at.longitude >> 32);
       record.altitude = static_cast<int32_t>(at.altitude >> 32);
@@ -338,15 +233,10 @@ uint32_t __stdcall SoundTick(uint32_t, uint32_t) {
   }
   if (sounds.Count == 0) return 0;
   if (--divider > 0) return 0;
-  divider = kTickDivider;
+  divider = kSoundPassDivider;
   if (soundState == 1) {
     if (!MainWindowInFront()) return 0;
-    for (uint32_t i = sounds.Count; i-- > 0;) {
-      IDirectSoundBuffer* buffer = Records()[i].buffer;
-      LONG volume = 0;
-      buffer->GetVolume(&volume);
-      buffer->SetVolume(volume == kSilent ? kAlmostSilent : kSilent);
-    }
+    for (uint32_t i = sounds.Count; i-- > 0;) ToggleSilence(Records()[i].buffer);
     soundState = 2;
     divider = 1;
     return 0;
@@ -358,7 +248,7 @@ uint32_t __stdcall SoundTick(uint32_t, uint32_t) {
 }  // namespace
 
 void* __stdcall CreateSound(const char* name, int32_t range, int32_t volume, uint32_t flags) {
-  return MakeSound(name, 0, 0, 0, range, volume, flags, (flags & kAtViewer) != 0);
+  return MakeSound(name, 0, 0, 0, range, volume, flags, (flags & kSoundAtEye) != 0);
 }
 
 void* __stdcall CreateSoundAt(const char* name, int32_t latitude, int32_t longitude,
@@ -376,9 +266,7 @@ int32_t __stdcall DeleteSound(void* sound) {
 int32_t __stdcall PlaySound(void* sound, int32_t repeat) {
   SoundRecord* record = Find(sound);
   if (!record) return -3;
-  record->repeat = repeat;
-  record->countDown = Saturated(static_cast<int64_t>(repeat) * 2);
-  return record->buffer->Play(0, 0, repeat < 0 ? DSBPLAY_LOOPING : 0);
+  return StartPlaying(*record, repeat);
 }
 
 int32_t __stdcall StopSound(void* sound) {
@@ -391,35 +279,28 @@ int32_t __stdcall MoveSoundToEye(void* sound) {
   if (!record) return -3;
   const int32_t before = record->distance;
   PlaceAtViewer(*record);
-  if (record->distance != before) record->flags |= kVolumePending;
-  record->flags |= kMovedByService;
+  if (record->distance != before) record->flags |= kSoundVolumePending;
+  record->flags |= kSoundMovedByService;
   return 0;
 }
 
 int32_t __stdcall SetSoundRange(void* sound, int32_t range, int32_t distance, int32_t volume) {
   SoundRecord* record = Find(sound);
   if (!record) return -3;
-  record->buffer->SetVolume(Attenuation(range, distance, volume));
-  record->range = range;
-  record->volume = volume;
-  record->flags |= kMovedByService;
-  if (distance != record->distance) {
-    record->distance = distance;
-    record->flags |= kVolumePending;
-  }
+  SetRangeAndLevel(*record, range, distance, volume, Attenuation(range, distance, volume));
   return 0;
 }
 
 int32_t __stdcall AttachSoundToObject(void* sound, void* object) {
   SoundRecord* record = object ? Find(sound) : nullptr;
   if (!record) return -3;
-  record->object = static_cast<ObjectRecord*>(object);
-  record->flags |= kFollowsObject;
+  record->object = object;
+  record->flags |= kSoundFollowsObject;
   return 0;
 }
 
 int32_t __stdcall PlaySoundFile(const char* name) {
-  void* sound = CreateSound(name, 50, 0, kAtUserAircraft);
+  void* sound = CreateSound(name, 50, 0, kSoundAtUserAircraft);
   if (!sound) return 0;
   if (FAILED(PlaySound(sound, 0))) {
     DeleteSound(sound);
@@ -430,8 +311,8 @@ int32_t __stdcall PlaySoundFile(const char* name) {
 
 void SoundsOn() {
   for (uint32_t i = 0; i < sounds.Count; ++i) {
-    Records()[i].flags &= ~kMovedByService;
-    Records()[i].distance = INT32_MAX;
+    Records()[i].flags &= ~kSoundMovedByService;
+    Records()[i].distance = kNoDistance;
   }
   divider = 1;
   soundState = 1;

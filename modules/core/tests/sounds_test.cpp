@@ -14,6 +14,7 @@
 
 #include "core_fixture.h"
 #include "private_desktop.h"
+#include "sound_probe.h"
 #include "wave_bytes.h"
 #include "fs2004/sim_state_module.h"
 #include "motion_object.h"
@@ -24,52 +25,13 @@ using namespace rgw::fs9;
 
 namespace {
 
-// RIFF/WAVE bytes: 8-bit mono PCM at 8000 Hz with `samples` bytes of data; `before` is put
-// between the format and the data chunks.
-struct Wave {
-  uint32_t samples = 16000;
-  std::string form = "WAVE";
-  uint16_t tag = 1;
-  uint32_t formatSize = 16;
-  std::string before;
-  bool data = true;
-  size_t cut = 0;  // bytes cut off the end
-};
-
 using wavetest::Chunk;
-using wavetest::Put16;
-using wavetest::Put32;
+using wavetest::Wave;
+using wavetest::WaveBytes;
 
-std::string WaveBytes(const Wave& w) {
-  std::string format;
-  Put16(format, w.tag);
-  Put16(format, 1);      // channels
-  Put32(format, 8000);   // samples a second
-  Put32(format, 8000);   // bytes a second
-  Put16(format, 1);      // block align
-  Put16(format, 8);      // bits
-  if (w.formatSize > 16) Put16(format, 0);
-  format.resize(w.formatSize, '\0');
-  std::string body = w.form + Chunk("fmt ", format) + w.before;
-  if (w.data) body += Chunk("data", std::string(w.samples, '\x80'));
-  std::string file = Chunk("RIFF", body);
-  file.resize(file.size() - w.cut);
-  return file;
-}
-
-IDirectSoundBuffer* Buffer(void* sound) { return static_cast<IDirectSoundBuffer*>(sound); }
-
-LONG Volume(void* sound) {
-  LONG volume = 12345;
-  Buffer(sound)->GetVolume(&volume);
-  return volume;
-}
-
-bool Playing(void* sound) {
-  DWORD status = 0;
-  Buffer(sound)->GetStatus(&status);
-  return (status & DSBSTATUS_PLAYING) != 0;
-}
+using wavetest::Buffer;
+using wavetest::Playing;
+using wavetest::Volume;
 
 int64_t Units(int64_t whole) { return whole << 32; }
 

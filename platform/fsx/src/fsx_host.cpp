@@ -3,6 +3,7 @@
 // entry point that every stand-in library calls (see fsx_host.h).
 #include "fsx/fsx_host.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 
@@ -74,10 +75,44 @@ constexpr DrawTargetFn kDrawObjectRoutines[10] = {nullptr, nullptr, nullptr, nul
 
 }  // namespace
 
+// The simulator's own routines of the user aircraft and its description object.
+struct AircraftRoutines {
+  static uint32_t __stdcall Frame(void* object, double) {
+    FsxHost* h = FsxHost::Current();
+    if (!h || object != &h->aircraft_) return 0;
+    ++h->aircraft_frames_;
+    return h->aircraft_frame_result_;
+  }
+  static uint32_t __stdcall Description(void* object) {
+    FsxHost* h = FsxHost::Current();
+    return h && object == &h->aircraft_ ? reinterpret_cast<uint32_t>(&h->description_) : 0;
+  }
+  static uint32_t __stdcall Text(void* description, uint32_t number, char* buffer,
+                                 uint32_t room, uint32_t) {
+    FsxHost* h = FsxHost::Current();
+    if (!h || description != &h->description_ || number != kAircraftTitleText || !buffer ||
+        room == 0)
+      return 0;
+    const size_t n = std::min<size_t>(h->aircraft_title_.size(), room - 1);
+    memcpy(buffer, h->aircraft_title_.data(), n);
+    buffer[n] = '\0';
+    return 1;
+  }
+};
+
+AircraftFrameFn FsxHost::own_aircraft_frame() { return &AircraftRoutines::Frame; }
+
 FsxHost::FsxHost() {
   g_current = this;
   draw_object_.routines = kDrawObjectRoutines;
   draw_frame_.object = &draw_object_;
+  aircraft_routines_[kAircraftFrameEntry] = reinterpret_cast<void*>(&AircraftRoutines::Frame);
+  aircraft_routines_[kAircraftDescriptionEntry] =
+      reinterpret_cast<void*>(&AircraftRoutines::Description);
+  description_routines_[kDescriptionTextEntry] = reinterpret_cast<void*>(&AircraftRoutines::Text);
+  description_.routines = description_routines_;
+  aircraft_.routines = aircraft_routines_;
+  aircraft_.status = &aircraft_status_;
 }
 
 FsxHost::~FsxHost() {
@@ -204,6 +239,13 @@ void FsxHost::RunCallbacks(uint32_t kind) {
 
 void FsxHost::Tick() {
   ++tick_;
+  if (aircraft_loaded_) {
+    auto frame = reinterpret_cast<AircraftFrameFn>(aircraft_routines_[kAircraftFrameEntry]);
+    if (frame) {
+      const uint32_t result = frame(&aircraft_, kTickMs / 1000.0);
+      trace_.Add("aircraft", "frame result %u", result);
+    }
+  }
   RunCallbacks(kEveryFrame);
   if (tick_ % kSteadyTimerTicks == 0) RunCallbacks(kSteadyTimer);
   RunCallbacks(kFrequent);

@@ -100,7 +100,7 @@ uint32_t FsxHost::CallOther(int library, int ordinal, const uint32_t* a) {
       *Ptr<double>(a[1]) = ground_elevation_ft_;
       return 1;
     case kSim1 * 1000 + 9:
-      return reinterpret_cast<uint32_t>(&aircraft_);
+      return aircraft_loaded_ ? reinterpret_cast<uint32_t>(&aircraft_) : 0;
     case kSimScheduler * 1000 + 7:
       return kTickMs;
     case kUtil * 1000 + 72: {

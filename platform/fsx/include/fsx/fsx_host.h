@@ -18,7 +18,9 @@
 //   EXPECT_TRUE(sim.trace().Has("log", "4 NSCX Init entered"));
 //   sim.Stop();                                            // Deinit, then the library is freed
 //
-// One tick (`Tick`): the tick number advances; the callbacks of kind 1, of kind 3 on every
+// One tick (`Tick`): the tick number advances; while a flight is loaded the user aircraft's
+// per-frame routine (whatever entry 0 of its routine table holds now) is called with the
+// object and the tick's seconds, its result traced ("aircraft"); the callbacks of kind 1, of kind 3 on every
 // `kSteadyTimerTicks`-th tick, of kind 5, then the drawn-frame kinds 17, 13 and 12 run (each
 // kind in registration order, a routine registered or removed during the tick counts from the
 // next call on); queued SimConnect events wait for the module's own dispatch call; last the
@@ -26,7 +28,7 @@
 //
 // Trace kinds: "load", "init", "deinit", "log" ("<level> <text>", line end stripped),
 // "simconnect", "dispatch", "dialogmode", "setting", "menu", "menu-chosen", "list",
-// "callback+", "callback-", "memory", "g3d", "window", "error". Units and argument orders that
+// "callback+", "callback-", "memory", "g3d", "window", "aircraft", "error". Units and argument orders that
 // FSX leaves open are defined in fsx_interface.h.
 #pragma once
 
@@ -100,7 +102,19 @@ class FsxHost {
   float& viewer_distance() { return *viewer_distance_; }
   // What routine 9 of the frame's draw object returns; g3d 3 draws only into it.
   uint32_t draw_target() const { return reinterpret_cast<uint32_t>(&draw_target_); }
+  // The user aircraft: its object, whether sim1 9 gives it (a flight is loaded), its title
+  // (text 4 of its description object), its status record, and the simulator's own
+  // per-frame routine, which counts its calls.
   UserAircraftObject& aircraft() { return aircraft_; }
+  void set_aircraft_loaded(bool loaded) { aircraft_loaded_ = loaded; }
+  void set_aircraft_title(const std::string& title) { aircraft_title_ = title; }
+  const std::string& aircraft_title() const { return aircraft_title_; }
+  AircraftStatus& aircraft_status() { return aircraft_status_; }
+  void** aircraft_routines() { return aircraft_routines_; }
+  static AircraftFrameFn own_aircraft_frame();
+  uint32_t aircraft_frames() const { return aircraft_frames_; }
+  // The result the simulator's own per-frame routine returns.
+  void set_aircraft_frame_result(uint32_t result) { aircraft_frame_result_ = result; }
   HWND main_window() const { return main_window_; }
   void set_ground_elevation(double feet) { ground_elevation_ft_ = feet; }
   HMODULE module() const { return module_; }
@@ -141,6 +155,15 @@ class FsxHost {
   float* viewer_distance_ = nullptr;
   std::vector<HMODULE> libraries_;  // the libraries, loaded from the FSX folder by Prepare
   UserAircraftObject aircraft_{};
+  bool aircraft_loaded_ = true;
+  std::string aircraft_title_ = "Stand-in Airliner";
+  AircraftStatus aircraft_status_{};
+  void* aircraft_routines_[kAircraftRoutineCount] = {};
+  void* description_routines_[kDescriptionRoutineCount] = {};
+  AircraftDescription description_{};
+  uint32_t aircraft_frames_ = 0;
+  uint32_t aircraft_frame_result_ = 0;
+  friend struct AircraftRoutines;
   double ground_elevation_ft_ = 0;
   // SimConnect
   uint32_t simconnect_handle_ = 0;

@@ -34,7 +34,8 @@
 //              where the eye record and viewer distance are found (`kEyeRecordOffset`).
 //   g3d 14     (address of a `WorldPosition`, address of a double): stores the ground
 //              elevation in feet under that position; result 1.
-//   sim1 9     no argument: the address of the `UserAircraftObject`.
+//   sim1 9     no argument: the address of the `UserAircraftObject`, 0 while no flight is
+//              loaded (`FsxHost::set_aircraft_loaded`).
 //   simscheduler 7  no argument: the elapsed time of the last tick in milliseconds (`kTickMs`).
 //   util 72    (16-bit heading, int32* sine, int32* cosine): signed 16-bit fractions
 //              (value x 32767, rounded); heading 0x10000 is a full turn.
@@ -198,17 +199,51 @@ static_assert(offsetof(WorldPosition, longitude) == 8);
 static_assert(offsetof(WorldPosition, altitude) == 16);
 static_assert(sizeof(WorldPosition) == 24);
 
-// sim1 9's user aircraft object (defined here: the fields the core reads).
-struct UserAircraftObject {
-  WorldPosition position;
-  uint32_t heading16;    // 0x10000 = full turn
-  uint32_t on_ground;    // nonzero on the ground
-  double ground_speed_kt;
+// sim1 9's user aircraft object (defined here: the fields the core reads). Word 0 is its
+// routine table, shared by every aircraft object as the simulator's are:
+//   entry 0   uint32_t __stdcall (object, double seconds): the per-frame routine, which the
+//             pump calls once a tick; its result is traced.
+//   entry 27  uint32_t __stdcall (object): the aircraft's description object (0 = none).
+// The description object's entry 54 is uint32_t __stdcall (description, text number, buffer,
+// room, 0): it writes text number 4, the aircraft's title, cut to room - 1 and ended with a
+// NUL, and returns 1 (0 for another text number). The word at byte 176 points to the
+// aircraft's status record, whose word at byte 4 is the simulator's state flag.
+constexpr int kAircraftFrameEntry = 0;
+constexpr int kAircraftDescriptionEntry = 27;
+constexpr int kDescriptionTextEntry = 54;
+constexpr uint32_t kAircraftTitleText = 4;
+constexpr int kAircraftRoutineCount = 28;
+constexpr int kDescriptionRoutineCount = 55;
+using AircraftFrameFn = uint32_t(__stdcall*)(void* object, double seconds);
+
+struct AircraftStatus {
+  uint32_t reserved;
+  uint32_t state_flag;  // 4
 };
-static_assert(offsetof(UserAircraftObject, heading16) == 24);
-static_assert(offsetof(UserAircraftObject, on_ground) == 28);
-static_assert(offsetof(UserAircraftObject, ground_speed_kt) == 32);
-static_assert(sizeof(UserAircraftObject) == 40);
+static_assert(offsetof(AircraftStatus, state_flag) == 4);
+
+struct AircraftDescription {
+  void** routines;  // at least kDescriptionRoutineCount entries
+};
+
+struct UserAircraftObject {
+  void** routines;       // 0: at least kAircraftRoutineCount entries
+  uint32_t reserved0;
+  WorldPosition position;  // 8
+  uint32_t heading16;    // 32, 0x10000 = full turn
+  uint32_t on_ground;    // 36, nonzero on the ground
+  double ground_speed_kt;  // 40
+  uint8_t reserved1[128];
+  AircraftStatus* status;  // 176
+  uint32_t reserved2;
+};
+static_assert(offsetof(UserAircraftObject, routines) == 0);
+static_assert(offsetof(UserAircraftObject, position) == 8);
+static_assert(offsetof(UserAircraftObject, heading16) == 32);
+static_assert(offsetof(UserAircraftObject, on_ground) == 36);
+static_assert(offsetof(UserAircraftObject, ground_speed_kt) == 40);
+static_assert(offsetof(UserAircraftObject, status) == 176);
+static_assert(sizeof(UserAircraftObject) == 184);
 
 // The record SimConnect's dispatch hands over for a queued event (defined here).
 struct SimConnectRecv {
