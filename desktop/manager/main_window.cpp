@@ -39,6 +39,7 @@ void FormsDialogs::Show(const std::string& text, const std::string& title, Messa
 bool FormsDialogs::Ask(const std::string& text, const std::string& title, AskIcon icon, bool foreground) {
   UINT flags = MB_YESNO;
   if (icon == AskIcon::Stop) flags |= MB_ICONSTOP;
+  if (icon == AskIcon::Information) flags |= MB_ICONINFORMATION;
   if (foreground) flags |= MB_SETFOREGROUND;
   return forms::MsgBox(text, flags, title) == IDYES;
 }

@@ -11,7 +11,7 @@ namespace rgw::manager {
 
 using rgw::MessageIcon;
 
-enum class AskIcon { None, Stop };
+enum class AskIcon { None, Stop, Information };
 
 class ManagerDialogs : public MessageSink {
  public:

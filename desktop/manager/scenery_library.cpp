@@ -16,6 +16,7 @@
 #include "common/special_folders.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
+#include "manager/file_backup.h"
 
 namespace rgw::manager {
 namespace {
@@ -64,17 +65,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// The whole content of a file; false when it cannot be opened or read to its end.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  FilePtr f(std::fopen(path.c_str(), "rb"));
-  if (!f) return false;
-  bytes.clear();
-  char buffer[16384];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
-  return !std::ferror(f.get());
-}
 
 }  // namespace
 

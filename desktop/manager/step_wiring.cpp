@@ -1,7 +1,10 @@
 // Where RGWHelp's other parts join the program: each part fills its hooks of ManagerSteps and
 // builds its controls on its panel here, in a block of its own.
 #include "manager/addon_services.h"
+#include "manager/airport_panel.h"
 #include "manager/manager_main.h"
+#include "manager/nesk_dialog.h"
+#include "manager/sim_modules.h"
 
 // mgrairports
 #include "manager/airport_list.h"
@@ -35,6 +38,11 @@ void WireManagerParts(ManagerMain& main) {
   // Simulator module installation and the airport activation panel:
   //   InstallSimModules, CheckAirport, ActivateInactiveAirports, OpenAirportPanel,
   //   the controls of frmAPT, the forms Sponsor and Variation (main.AddForm).
+  main.steps.InstallSimModules = [](ManagerMain& m) -> int {
+    NeskoraModules modules(m.values, m.Dialogs(), [&m] { ShowNeskDialog(&m.Window()); });
+    return modules.InstallSimModules();
+  };
+  WireAirportPanel(main);
 
 
 }

@@ -41,6 +41,11 @@ struct ProgramFilesInstallation {
     SHCreateDirectoryExA(nullptr, (fs + "\\Scenery\\World\\SCENERY").c_str(), nullptr);
     const std::string dist = rgw::test::TestProgramFolder() + "\\..\\dist\\Tarvolen\\RGW\\";
     CopyFileA((dist + "RGWHelp.exe").c_str(), (product + "\\RGWHelp.exe").c_str(), FALSE);
+    // The product's FS2004 modules, which the start-up installs into the simulator.
+    SHCreateDirectoryExA(nullptr, (product + "\\DLLS\\FS9").c_str(), nullptr);
+    SHCreateDirectoryExA(nullptr, (fs + "\\MODULES").c_str(), nullptr);
+    for (const char* m : {"NeskCore2004.DLL", "NeskChor.DLL", "NeskNet.DLL"})
+      CopyFileA((dist + "DLLS\\FS9\\" + m).c_str(), (product + "\\DLLS\\FS9\\" + m).c_str(), FALSE);
     Put(fs + "\\FS9.EXE", "x");
     Put(fs + "\\SCENERY.CFG", kLibrary);
     Put(fs + "\\Aircraft\\B737_800\\aircraft.cfg", "[fltsim.0]\r\n");

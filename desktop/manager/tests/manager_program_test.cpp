@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "common/process_functions.h"
 #include "common/registry_functions.h"
 #include "common/special_folders.h"
+#include "airport_fixture.h"
 #include "forms_driver.h"
 #include "manager/manager_main.h"
 #include "private_desktop.h"
@@ -59,6 +61,12 @@ class Installation {
   // A simulator that starts to the ready state: its program, a library and one aircraft.
   static void ReadyFS2004(Installation& inst) {
     inst.File("FS9.EXE");
+    // The product's FS2004 modules, which the start-up installs into the simulator.
+    const std::string dist = TestProgramFolder() + "\\..\\dist\\Tarvolen\\RGW\\DLLS\\FS9\\";
+    inst.Folder("Tarvolen\\RGW\\DLLS\\FS9");
+    inst.Folder("MODULES");
+    for (const char* m : {"NeskCore2004.DLL", "NeskChor.DLL", "NeskNet.DLL"})
+      CopyFileA((dist + m).c_str(), (inst.Product() + "\\DLLS\\FS9\\" + m).c_str(), FALSE);
     inst.File("SCENERY.CFG", kLibrary);
     inst.Folder("Tarvolen\\RGW\\SCENERY");
     inst.Folder("Scenery\\World\\SCENERY");
@@ -142,6 +150,9 @@ TEST_F(ManagerProgramTest, StartsReadyAndSwitchesPanelsAndLanguages) {
   EXPECT_FALSE(d.Shown(app.Ctl("frmAPT")));
   EXPECT_FALSE(d.Shown(app.Ctl("frmSupport")));
   EXPECT_FALSE(d.Shown(app.Ctl("frmRepaintHelper")));
+  // The simulator got the product's modules.
+  EXPECT_TRUE(inst.Exists("MODULES\\NeskCore2004.DLL"));
+  EXPECT_TRUE(inst.Exists("Neskora\\BIN\\NeskNet.DLL"));
   // The aircraft of the data file got its profile file on the way.
   EXPECT_TRUE(inst.Exists("Aircraft\\B737_800\\choreo.cfg"));
 
@@ -367,18 +378,71 @@ class FsxLibrary {
   std::string folder_, saved_;
 };
 
+// FSX's own user files in the test prefix's roaming folder (DLL.XML, FSX.CFG), put back as
+// they were afterwards. Made with the loader's entry in place unless told otherwise.
+class FsxUserFiles {
+ public:
+  explicit FsxUserFiles(bool withLoader = true)
+      : folder_(GetSpecialFolder(kRoamingAppData) + "\\Microsoft\\FSX") {
+    CreateDirectoryA((GetSpecialFolder(kRoamingAppData) + "\\Microsoft").c_str(), nullptr);
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    for (const char* name : {"DLL.XML", "FSX.CFG"}) saved_.push_back(ReadFileBytes(Path(name)));
+    DeleteFileA(Path("DLL.XML").c_str());
+    if (withLoader)
+      WriteFileBytes(Path("DLL.XML"),
+                     "<SimBase.Document Type=\"Launch\" version=\"1,0\">\r\n<Launch.Addon>\r\n"
+                     "<Disabled>False</Disabled>\r\n<Path>Neskora\\NeskCoreX.dll</Path>\r\n"
+                     "</Launch.Addon>\r\n</SimBase.Document>\r\n");
+    WriteFileBytes(Path("FSX.CFG"), "[Main]\r\n[Trusted]\r\n");
+  }
+  ~FsxUserFiles() {
+    const char* names[] = {"DLL.XML", "FSX.CFG"};
+    for (int i = 0; i < 2; ++i) {
+      if (saved_[i] == "<missing>") DeleteFileA(Path(names[i]).c_str());
+      else WriteFileBytes(Path(names[i]), saved_[i]);
+    }
+  }
+  std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
+
+ private:
+  std::string folder_;
+  std::vector<std::string> saved_;
+};
+
+// The product's FSX modules (stand-ins with a version resource); installed: the simulator
+// already has the same versions.
+void FsxModules(Installation& inst, bool installed) {
+  const std::string fixture = TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll";
+  inst.Folder("Tarvolen\\RGW\\DLLS\\FSX");
+  inst.Folder("Neskora\\bin");
+  for (const char* m : {"NeskCoreX.dll", "NeskChorX.dll", "NeskChorX_AP.dll", "NeskNET.dll", "NeskNET_AP.dll",
+                        "NSCX_SP2.dll", "NSCX_AP.dll", "Strell.dll"}) {
+    const std::string name = m;
+    CopyFileA(fixture.c_str(), (inst.Product() + "\\DLLS\\FSX\\" + name).c_str(), FALSE);
+    const std::string target = name == "NeskCoreX.dll" ? "Neskora\\" + name : "Neskora\\bin\\" + name;
+    if (installed) CopyFileA(fixture.c_str(), (inst.Sim() + "\\" + target).c_str(), FALSE);
+  }
+}
+
+// An FSX that starts to the ready state (with the acceleration pack's g3d.dll).
+void ReadyFSX(Installation& inst) {
+  inst.File("FSX.EXE");
+  inst.File("SIMSCHEDULER.DLL");
+  CopyFileA((TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll").c_str(),
+            (inst.Sim() + "\\G3D.DLL").c_str(), FALSE);
+  inst.Folder("Tarvolen\\RGW\\SCENERY");
+  inst.Folder("Scenery\\World\\SCENERY");
+  inst.Folder("SimObjects\\Airplanes\\Cessna");
+}
+
 // FSX with the acceleration pack's g3d.dll: the hint on the first start after an installation
 // even when it was switched off, No switches it off, and the next start does not show it.
 TEST_F(ManagerProgramTest, AccelerationPackHintOnTheFirstStart) {
   FsxLibrary library;
+  FsxUserFiles userFiles;
   Installation inst;
-  inst.File("FSX.EXE");
-  inst.File("SIMSCHEDULER.DLL");
-  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_version_fixture.dll").c_str(),
-                        (inst.Sim() + "\\G3D.DLL").c_str(), FALSE));
-  inst.Folder("Tarvolen\\RGW\\SCENERY");
-  inst.Folder("Scenery\\World\\SCENERY");
-  inst.Folder("SimObjects\\Airplanes\\Cessna");
+  FsxModules(inst, true);
+  ReadyFSX(inst);
   WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(2), false);
   {
     RunningManager app(inst, "");
@@ -702,6 +766,160 @@ TEST_F(ManagerProgramTest, RunningSimulatorAndTheStatusLine) {
   EXPECT_TRUE(fs.WaitEnd());
   CloseHandle(ready);
   CloseHandle(quit);
+}
+
+// A first start on FSX whose launch list lacks the loader: the modules go into the simulator,
+// DLL.XML gets the loader's entry, and the hint window asks the user to confirm the simulator's
+// security questions before the window is ready.
+TEST_F(ManagerProgramTest, FsxFirstInstallationShowsTheSecurityHint) {
+  FsxLibrary library;
+  FsxUserFiles userFiles(false);
+  Installation inst;
+  FsxModules(inst, false);
+  ReadyFSX(inst);
+  RunningManager app(inst, "");
+  Driver& d = app.drv();
+  HWND hint = nullptr;
+  ASSERT_TRUE(app.WaitFor([&] { return (hint = d.FindForm("NeskDialog")) && d.Shown(hint); })) << app.BoxText();
+  EXPECT_FALSE(d.Shown(app.Ctl("frmBase")));  // the start-up waits for the user
+  EXPECT_TRUE(inst.Exists("Neskora\\NeskCoreX.dll"));
+  EXPECT_TRUE(inst.Exists("Neskora\\bin\\NSCX_AP.dll"));
+  EXPECT_TRUE(inst.Exists("Neskora\\K_AP"));
+  EXPECT_NE(ReadFileBytes(userFiles.Path("DLL.XML")).find("\t\t<Path>Neskora\\NeskCoreX.dll</Path>\r\n"),
+            std::string::npos);
+  ASSERT_TRUE(d.Click(d.FindControl(hint, "OKButton")));
+  auto box = app.Answer(IDNO);  // the acceleration pack's hint of a first start
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Warinig for FSX + ACC Pack!");
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  EXPECT_TRUE(d.Enabled(app.Ctl("btnCOM", 0)));
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
+}
+
+
+// The airport panel in the running program: the start-up's offer, the filter, one package of an
+// airport code at a time, save, export, all off, and a tick refused while the simulator runs.
+TEST_F(ManagerProgramTest, AirportPanelTicksSavesExportsAndSwitchesOff) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  auto package = [&](const std::string& file, const std::string& name, const std::string& id) {
+    rgw::manager::test::PackageBytes b;
+    b.name = name;
+    b.id = id;
+    inst.File("Tarvolen\\RGW\\AIRPORT\\" + file, b.Build());
+  };
+  package("RGWA_EDDF_RGW.BGL", "EDDF Frankfurt", "0006");
+  package("RGWA_EDDF_NEW.BGL", "EDDF Frankfurt new", "0007");
+  package("RGWA_LOWW_RGW.BGL", "LOWW Wien", "0008");
+  inst.File("Tarvolen\\RGW\\AIRPORT\\RGWA_LOWW_RGW.CFG", "NAME=Vienna Add-on\r\nSEARCH=AFCAD_LOWW\r\n");
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "AddonSelect", static_cast<std::int32_t>(0), false);
+  const std::string scenery = "Tarvolen\\RGW\\SCENERY\\";
+
+  RunningManager app(inst, "");
+  Driver& d = app.drv();
+  auto offer = app.Answer(IDNO);
+  ASSERT_TRUE(offer) << app.BoxText();
+  EXPECT_EQ(offer->title, "Inaktive Airport found!");
+  for (const char* line : {"\n- EDDF Frankfurt\n", "\n- EDDF Frankfurt new\n"})  // in folder order
+    EXPECT_NE(offer->text.find(line), std::string::npos) << offer->text;
+  EXPECT_EQ(offer->text.find("LOWW"), std::string::npos);
+  ASSERT_TRUE(app.ShowsPanel("frmBase")) << app.BoxText();
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 0)));
+  ASSERT_TRUE(app.ShowsPanel("frmAPT"));
+  const HWND list = app.Ctl("lbApt");
+  EXPECT_EQ(d.Caption(app.Ctl("lbaptON", 0)), "FS9");
+  ASSERT_EQ(d.ListCount(list), 3);
+  EXPECT_EQ(d.ListText(list, 2).rfind("LOWW\t", 0), 0u);
+  EXPECT_EQ(d.ListIndex(list), 0);
+
+  ASSERT_TRUE(d.Click(app.Ctl("cbAddonList", 0)));  // only airports whose add-on is there
+  EXPECT_EQ(d.ListCount(list), 2);
+  EXPECT_EQ(StoredNumber("AddonSelect"), 1);
+
+  ASSERT_TRUE(d.ClickListRow(list, 0));
+  auto hint = app.Answer(IDOK);
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(hint->title, "Important Info!");
+  ASSERT_TRUE(d.ClickListRow(list, 1));  // the other EDDF package: the first is no longer wanted
+  d.Sync(list);
+  EXPECT_FALSE(d.CurrentMessageBox()) << app.BoxText();  // the hint comes once
+  ASSERT_TRUE(d.Click(app.Ctl("btnAptSave")));
+  auto saved = app.Answer(IDOK);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->title, "Save...!");
+  EXPECT_TRUE(app.ShowsPanel("frmBase"));
+  EXPECT_FALSE(inst.Exists(scenery + "RGWA_EDDF_RGW.BGL"));
+  EXPECT_TRUE(inst.Exists(scenery + "RGWA_EDDF_NEW.BGL"));
+
+  ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 0)));
+  ASSERT_TRUE(app.ShowsPanel("frmAPT"));
+  EXPECT_FALSE(d.ListSelected(list, 0));
+  EXPECT_TRUE(d.ListSelected(list, 1));
+  ASSERT_TRUE(d.Click(app.Ctl("btnListAirport")));
+  auto exported = app.Answer(IDOK);
+  ASSERT_TRUE(exported);
+  EXPECT_EQ(exported->title, "Airport list successful!");
+  const std::string csv = ReadFileBytes(inst.Product() + "\\RGW Airportlist.csv");
+  EXPECT_EQ(csv.rfind("ICAO;Name;Active;FS9;FSX\r\n", 0), 0u);
+  for (const char* line : {"\nEDDF;EDDF Frankfurt;;X;X;\r\n", "\nEDDF;EDDF Frankfurt new;X;X;X;\r\n",
+                           "\nLOWW;LOWW Wien;;X;X;\r\n"})  // every airport, in folder order
+    EXPECT_NE(csv.find(line), std::string::npos) << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+
+  // With the simulator running a tick is refused and taken back.
+  const std::string sim = inst.Sim() + "\\FS9.exe";
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "\\..\\bin\\common_probe.exe").c_str(), sim.c_str(), FALSE));
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "RGWHelpTest.PanelSimReady");
+  HANDLE quit = CreateEventA(nullptr, TRUE, FALSE, "RGWHelpTest.PanelSimQuit");
+  {
+    rgw::test::RunningProgram fs(sim, "wait RGWHelpTest.PanelSimReady RGWHelpTest.PanelSimQuit", inst.Sim());
+    ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+    ASSERT_TRUE(d.ClickListRow(list, 0));
+    auto running = app.Answer(IDOK);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->title, "FS activ");
+    d.Sync(list);
+    EXPECT_FALSE(d.ListSelected(list, 0));
+    ASSERT_TRUE(d.Click(app.Ctl("btnSetallOFF")));
+    running = app.Answer(IDOK);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->title, "FS activ");
+    d.Sync(list);
+    EXPECT_TRUE(d.Enabled(app.Ctl("frmAPT")));
+    EXPECT_TRUE(inst.Exists(scenery + "RGWA_EDDF_NEW.BGL"));
+    SetEvent(quit);
+    EXPECT_TRUE(fs.WaitEnd());
+  }
+  CloseHandle(ready);
+  CloseHandle(quit);
+
+  ASSERT_TRUE(d.Click(app.Ctl("btnSetallOFF")));
+  ASSERT_TRUE(app.Answer(IDOK));
+  EXPECT_FALSE(inst.Exists(scenery + "RGWA_EDDF_NEW.BGL"));
+  EXPECT_FALSE(d.ListSelected(list, 1));
+  ASSERT_TRUE(d.Click(app.Ctl("btnAptSave")));  // nothing left to save: no message
+  ASSERT_TRUE(app.ShowsPanel("frmBase"));
+  EXPECT_FALSE(d.CurrentMessageBox()) << app.BoxText();
+  ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+  EXPECT_TRUE(app.WaitEnd());
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "AddonSelect", static_cast<std::int32_t>(0), false);
+}
+
+
+// "RESYNC": installed airports that are off are switched on without a question or message,
+// and the run ends by itself.
+TEST_F(ManagerProgramTest, ResyncSwitchesInactiveAirportsOn) {
+  Installation inst;
+  Installation::ReadyFS2004(inst);
+  rgw::manager::test::PackageBytes b;
+  b.name = "EDDF Frankfurt";
+  inst.File("Tarvolen\\RGW\\AIRPORT\\RGWA_EDDF_RGW.BGL", b.Build());
+  RunningManager app(inst, "RESYNC");
+  ASSERT_TRUE(app.WaitEnd()) << app.BoxText();
+  EXPECT_EQ(app.ExitCode(), 0u);
+  EXPECT_EQ(ReadFileBytes(inst.Sim() + "\\Tarvolen\\RGW\\SCENERY\\RGWA_EDDF_RGW.BGL"), b.Build());
 }
 
 }  // namespace
