@@ -152,9 +152,7 @@ void Form::BuildMenu() {
 }
 
 int Form::MenuIdByAtom(ATOM atom) const {
-  wchar_t buf[256];
-  UINT n = GlobalGetAtomNameW(atom, buf, 256);
-  std::string name = Narrow1252(std::wstring_view(buf, n));
+  const std::string name = tags::NameOfAtom(atom);
   for (const MenuItem& item : menuItems_)
     if (item.name == name) return item.id;
   return 0;

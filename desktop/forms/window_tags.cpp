@@ -1,5 +1,5 @@
 // Window properties that name forms and controls and publish their colours and weight.
-// Names are global atoms, so another process can read them back.
+// Names are global atoms (capitals marked, see AddNameAtom), so another process can read them back.
 #include "window_tags.h"
 
 #include <cstdint>
@@ -25,8 +25,34 @@ std::uintptr_t Prop(HWND hwnd, const wchar_t* name) {
 
 UINT Message(const wchar_t* name) { return RegisterWindowMessageW(name); }
 
+ATOM AddNameAtom(std::string_view name) {
+  std::string marked;
+  for (char c : name) {
+    if ((c >= 'A' && c <= 'Z') || c == '^') marked += '^';
+    marked += c;
+  }
+  return GlobalAddAtomW(Widen1252(marked).c_str());
+}
+
+std::string NameOfAtom(ATOM atom) {
+  if (!atom) return {};
+  wchar_t buf[256];
+  UINT n = GlobalGetAtomNameW(atom, buf, 256);
+  const std::string marked = Narrow1252(std::wstring_view(buf, n));
+  std::string name;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    char c = marked[i];
+    if (c == '^' && i + 1 < marked.size()) {
+      c = marked[++i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    name += c;
+  }
+  return name;
+}
+
 void SetIdentity(HWND hwnd, std::string_view name, int index, int kind) {
-  ATOM atom = GlobalAddAtomW(Widen1252(name).c_str());
+  ATOM atom = AddNameAtom(name);
   SetPropW(hwnd, kPropName, AsHandle(atom));
   SetPropW(hwnd, kPropIndex, AsHandle(static_cast<std::uintptr_t>(index + 1)));
   SetPropW(hwnd, kPropKind, AsHandle(static_cast<std::uintptr_t>(kind + 1)));
@@ -45,13 +71,7 @@ void ClearTags(HWND hwnd) {
     RemovePropW(hwnd, p);
 }
 
-std::string Name(HWND hwnd) {
-  auto atom = static_cast<ATOM>(Prop(hwnd, kPropName));
-  if (!atom) return {};
-  wchar_t buf[256];
-  UINT n = GlobalGetAtomNameW(atom, buf, 256);
-  return Narrow1252(std::wstring_view(buf, n));
-}
+std::string Name(HWND hwnd) { return NameOfAtom(static_cast<ATOM>(Prop(hwnd, kPropName))); }
 
 int Index(HWND hwnd) { return static_cast<int>(Prop(hwnd, kPropIndex)) - 1; }
 int Kind(HWND hwnd) { return static_cast<int>(Prop(hwnd, kPropKind)) - 1; }

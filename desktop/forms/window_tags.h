@@ -28,6 +28,13 @@ inline constexpr wchar_t kMsgInvoke[] = L"RGWForms.Invoke";
 
 UINT Message(const wchar_t* name);  // RegisterWindowMessageW, cached per name
 
+// Names travel between processes as global atoms. The atom table ignores case and keeps the
+// spelling of whoever added a name first ("btnclose" of one program would come back for the
+// "btnClose" of another), so a name is stored with every capital marked: each name keeps its
+// own atom and reads back exactly.
+ATOM AddNameAtom(std::string_view name);  // GlobalAddAtom; 0 when the table refuses it
+std::string NameOfAtom(ATOM atom);        // "" for 0 or an unknown atom
+
 // Writing (the forms layer).
 void SetIdentity(HWND hwnd, std::string_view name, int index, int kind);
 void SetStyleTags(HWND hwnd, COLORREF back, COLORREF fore, bool bold);

@@ -201,7 +201,7 @@ bool Driver::SelectComboRow(HWND combo, int row) {
 bool Driver::ClickMenu(HWND form, std::string_view item) {
   static const UINT menuId = tags::Message(tags::kMsgMenuId);
   if (!Usable(form)) return false;
-  ATOM atom = GlobalAddAtomW(Widen1252(item).c_str());
+  ATOM atom = tags::AddNameAtom(item);
   LRESULT id = SendValue(form, menuId, atom, 0);
   GlobalDeleteAtom(atom);
   if (id == 0) return false;

@@ -434,6 +434,30 @@ TEST_F(FormsTest, UnloadDestroysTheWindowsAndLoadBuildsThemAgain) {
   EXPECT_EQ(TakeLog(), Log{"Unload frmDemo"});
 }
 
+// Names that differ only in case stay apart, also when another program put the other
+// spelling into the shared atom table first.
+TEST(FormsNames, ReadBackExactlyWhateverSpellingCameFirst) {
+  for (const wchar_t* other : {L"btnclose", L"BTNCLOSE", L"frmcase", L"^btnclose"}) GlobalAddAtomW(other);
+  UiThread ui;
+  std::unique_ptr<Form> f;
+  ui.Invoke([&] {
+    f = std::make_unique<Form>("frmCase", "Case", Bounds{0, 0, 3000, 2000});
+    f->Add(ControlKind::CommandButton, "btnClose", 0, {100, 100, 1200, 375}, "Close");
+    f->Add(ControlKind::CommandButton, "btnclose", 1, {100, 600, 1200, 375}, "close");
+    f->Add(ControlKind::Label, "a^B", 0, {100, 1100, 1200, 255}, "marked");
+    f->Show();
+  });
+  Driver drv;
+  const HWND form = drv.FindForm("frmCase");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(drv.FindForm("FRMCASE"), nullptr);
+  EXPECT_EQ(drv.Caption(drv.FindControl(form, "btnClose")), "Close");
+  EXPECT_EQ(drv.Caption(drv.FindControl(form, "btnclose", 1)), "close");
+  EXPECT_EQ(drv.FindControl(form, "btnclose"), nullptr);  // index 0 is "btnClose"
+  EXPECT_EQ(drv.Caption(drv.FindControl(form, "a^B")), "marked");
+  ui.Invoke([&] { f.reset(); });
+}
+
 // The driver works on another process's windows as on its own: the demo program is started,
 // driven, answered and closed.
 TEST(FormsProcess, AnotherProgramIsDrivenThroughItsWindows) {
