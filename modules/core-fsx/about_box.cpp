@@ -11,11 +11,10 @@
 #include "core_resources.h"
 #include "core_state.h"
 #include "dialogs.h"
+#include "link_files.h"
 #include "net_module.h"
 
 namespace nscx {
-
-LinkModuleView LinkModules = {nullptr, nullptr};
 
 namespace {
 
@@ -59,13 +58,9 @@ void FillList(HWND list) {
   if (Core.SceneModuleHeader) InsertModuleRow(list, kRowAfterCore, Core.SceneModuleHeader);
   if (StartNetModule(1) == 0 && NetSlot.Header)
     InsertModuleRow(list, kRowAfterCore, NetSlot.Header);
-  if (LinkModules.count && LinkModules.at) {
-    const uint32_t n = LinkModules.count();
-    for (uint32_t i = 0; i < n; ++i)
-      if (const ModuleHeader* header = LinkModules.at(i))
-        InsertModuleRow(list, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)),
-                        header);
-  }
+  for (uint32_t i = 0; i < LinkModuleCount(); ++i)
+    if (const ModuleHeader* header = LinkModuleAt(i))
+      InsertModuleRow(list, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)), header);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The routines of the core's other parts that the life cycle (`Init`, `DeferredInit`,
 // `Deinit`), the module loader, the core window and the service table call, grouped by the
-// part that owns them. Each part defines its routines in its own files; until it does, the
-// routine stands in services_pending.cpp.
+// part that owns them. Each part defines its routines in its own files.
 #pragma once
 
 #include <windows.h>

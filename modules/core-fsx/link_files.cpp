@@ -111,6 +111,13 @@ int32_t LoadLinkFiles() {
   return 1;
 }
 
+uint32_t LinkModuleCount() { return linkModules.count; }
+
+ModuleHeader* LinkModuleAt(uint32_t index) {
+  if (index >= linkModules.count || !linkModules.data) return nullptr;
+  return reinterpret_cast<ModuleHeader**>(linkModules.data)[index];
+}
+
 void UnloadLinkFiles() {
   for (uint32_t i = 0; i < linkModules.count; ++i) {
     ModuleHeader** header = reinterpret_cast<ModuleHeader**>(linkModules.data) + i;

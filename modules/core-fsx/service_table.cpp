@@ -1,6 +1,5 @@
 // The 47 services of the FSX core in their slots, followed by the closing 0 word. Each slot
-// names the routine of the part that owns the service; services_pending.cpp holds those that
-// are not built yet.
+// names the routine of the part that owns the service.
 #include "service_table.h"
 
 #include "core_module.h"

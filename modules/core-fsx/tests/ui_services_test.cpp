@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "ui_support.h"
 
@@ -212,14 +213,18 @@ TEST(FsxDialogs, NestedDialogsSetDialogModeOnceAndDefaultProcedureEndsOnButtonId
 }
 
 TEST(FsxDialogs, AboutBoxListsTheCoreAndTheLoadedModules) {
-  UiSim ui;
+  UiSim ui(true, [](NscxSim& sim) {  // and a module that a link file names
+    sim.Install("nscx_link_probe.dll", "bin");
+    CreateDirectoryA((sim.host().root_path() + "K_AP").c_str(), nullptr);
+    std::ofstream(sim.host().root_path() + "K_AP\\probe.k_ap", std::ios::binary) << "bin\\nscx_link_probe.dll";
+  });
   ASSERT_TRUE(ui.started);
   HookAfterInit hook;
   commands = {IDOK};
   rows.clear();
   const uint32_t maker = ui.MenuId(0x1010, "&Neskora");
   ASSERT_TRUE(ui.host().ChooseMenuItem(ui.MenuId(maker, "About NeskCore")));
-  EXPECT_EQ(rows, (Strings{"Neskora CORE 10.14", "Neskora NET 2.3", "Neskora Choreo 1.2",
+  EXPECT_EQ(rows, (Strings{"Neskora CORE 10.14", "Neskora NET 2.3", "Neskora Choreo 1.2", "Link Probe 1.0",
                            "FS X Core\xA0Module"}));
   EXPECT_EQ(ui.host().trace().Texts("dialogmode"), (Strings{"1", "0"}));
   commands.clear();

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,10 @@ struct UiServices {
 // otherwise) and the deferred set-up run.
 class UiSim {
  public:
-  explicit UiSim(bool withSink = true) {
+  // prepare runs before the start (to lay out more files in the simulator folder).
+  explicit UiSim(bool withSink = true, const std::function<void(NscxSim&)>& prepare = {}) {
     if (withSink) sim.Install("NeskUiX.dll", "bin");
+    if (prepare) prepare(sim);
     started = sim.Start() && sim.host().init_result() == 0;
     if (started) sim.host().RunTicks(1);
   }
