@@ -165,6 +165,8 @@ TEST_F(ManagerProgramTest, StartsReadyAndSwitchesPanelsAndLanguages) {
   EXPECT_FALSE(d.Shown(app.Ctl("frmSupport")));
 
   ASSERT_TRUE(d.Click(app.Ctl("btnLang", 2)));
+  // The switch stores the language last: once it is stored, every caption must read French.
+  EXPECT_TRUE(app.WaitFor([&] { return StoredNumber("Language") == 2; }));
   EXPECT_EQ(d.Caption(app.Ctl("frmBaseH")), "Selection des programmes RGW");
   EXPECT_EQ(d.Caption(app.Ctl("btnCOM", 0)), "Activation des a\xE9roports");
   EXPECT_EQ(d.Caption(app.Ctl("btnclose", 5)), "Fermer");
