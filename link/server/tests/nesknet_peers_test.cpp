@@ -148,18 +148,14 @@ class NetPeersTest : public testing::Test {
   int HelloAnsweredInMs(DWORD boundMs = 2000) {
     TcpClient c;
     const DWORD start = GetTickCount();
-    if (!c.Connect(net.port())) { printf("DEBUG connect failed %d\n", WSAGetLastError()); return -1; }
-    if (!c.Send(kHello)) { printf("DEBUG send failed %d\n", WSAGetLastError()); return -1; }
+    if (!c.Connect(net.port()) || !c.Send(kHello)) return -1;
     int answered = -1;
-    const DWORD tryFor = boundMs;
-    const DWORD begin = GetTickCount();
-    while (answered < 0 && !c.closed() && GetTickCount() - begin < tryFor) {
+    while (answered < 0 && !c.closed() && GetTickCount() - start < boundMs) {
       net.Ticks(1);
       c.Poll();
       if (!c.messages.empty()) answered = static_cast<int>(GetTickCount() - start);
       else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
-    printf("DEBUG probe: %zu messages closed %d after %lu ms\n", c.messages.size(), c.closed(), GetTickCount() - start);
     return !c.messages.empty() && c.messages[0] == kWelcome ? answered : -1;
   }
 
@@ -281,7 +277,6 @@ TEST_F(NetPeersTest, ClientThatFloodsAndNeverReadsHoldsNothingUp) {
   }
   // The server closed the flooding connection (the client never did), and holds nothing of it.
   EXPECT_NE(floodClosedAfter, 0u);
-  { u_long pending = 0; ioctlsocket(flood.get(), FIONREAD, &pending); printf("DEBUG flood closed after %lu s, %lu reply bytes pending at the flooder\n", floodClosedAfter, pending); }
   const std::vector<DWORD> states = ServerSocketStates(net.port());
   EXPECT_EQ(states.size(), 1u);  // the good client's
   ASSERT_GT(memoryBefore, 0u);
@@ -330,7 +325,6 @@ TEST_F(NetPeersTest, ClientsCyclingAndResettingLeaveNoSocketBehind) {
   joiner.join();
   RunFor(500);
   EXPECT_GT(cycles.load(), kCyclers);
-  { auto st = ServerSocketStates(net.port()); printf("DEBUG cycles %d states %zu:", cycles.load(), st.size()); for (auto s : st) printf(" %lu", s); printf("\n"); }
 
   // A new client is served at once, and the server holds no socket of a peer that has gone.
   const int answered = HelloAnsweredInMs();
