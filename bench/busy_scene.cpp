@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,20 +22,34 @@ constexpr int kScriptThreads = 64;
 constexpr int kInterfaceWindows = 4;
 constexpr int kWarmUpTicks = 200;
 
-double MicrosPerTick(fs9::SimHost& host, fs9::ScenarioRunner* runner, int ticks) {
+struct PerTick {
+  double micros = 0;  // the mean over every run
+  double spread = 0;  // between the runs' means
+};
+
+PerTick MicrosPerTick(fs9::SimHost& host, fs9::ScenarioRunner* runner, int ticks) {
   for (int i = 0; i < kWarmUpTicks; ++i) {
     host.Tick();
     if (runner) runner->AfterTick();
   }
-  LARGE_INTEGER f, a, b;
+  LARGE_INTEGER f;
   QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&a);
-  for (int i = 0; i < ticks; ++i) {
-    host.Tick();
-    if (runner) runner->AfterTick();
+  const int perRun = std::max(1, ticks / kRepetitions);
+  double total = 0, lowest = 0, highest = 0;
+  for (int run = 0; run < kRepetitions; ++run) {
+    LARGE_INTEGER a, b;
+    QueryPerformanceCounter(&a);
+    for (int i = 0; i < perRun; ++i) {
+      host.Tick();
+      if (runner) runner->AfterTick();
+    }
+    QueryPerformanceCounter(&b);
+    const double mean = 1e6 * double(b.QuadPart - a.QuadPart) / double(f.QuadPart) / perRun;
+    total += mean;
+    lowest = run == 0 ? mean : std::min(lowest, mean);
+    highest = run == 0 ? mean : std::max(highest, mean);
   }
-  QueryPerformanceCounter(&b);
-  return 1e6 * double(b.QuadPart - a.QuadPart) / double(f.QuadPart) / ticks;
+  return {total / kRepetitions, highest - lowest};
 }
 
 // An interface window's lines: a header and three items.
@@ -51,7 +66,9 @@ TickCost MeasureTickCost(const std::string& buildDir, const std::string& testdat
       cost.error = "the stand-in did not start on an empty folder";
       return cost;
     }
-    cost.emptyMicros = MicrosPerTick(host, nullptr, ticks);
+    const PerTick bare = MicrosPerTick(host, nullptr, ticks);
+    cost.emptyMicros = bare.micros;
+    cost.emptySpread = bare.spread;
   }
 
   const std::string image = buildDir + "\\dist\\Tarvolen\\RGW\\DLLS\\FS9\\";
@@ -112,7 +129,9 @@ TickCost MeasureTickCost(const std::string& buildDir, const std::string& testdat
     }
   }
   cost.interfaceWindows = static_cast<int>(windows.size());
-  cost.busyMicros = MicrosPerTick(host, &runner, ticks);
+  const PerTick busy = MicrosPerTick(host, &runner, ticks);
+  cost.busyMicros = busy.micros;
+  cost.busySpread = busy.spread;
   if (runner.runs() == 0 || !runner.last_run().ok) {
     cost.error = "the sample airport's stream did not run";
     return cost;

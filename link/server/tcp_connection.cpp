@@ -15,6 +15,7 @@ Connection::Take Connection::TakeInput(std::vector<uint8_t>& into) {
   if (input_.empty()) return letGo_ ? Take::Ended : Take::Nothing;
   into.swap(input_.front());
   input_.pop_front();
+  fresh_ = false;
   return Take::Message;
 }
 
@@ -26,6 +27,11 @@ bool Connection::HasInput() {
 bool Connection::HasWork() {
   std::lock_guard hold(lock_);
   return !closed_ && ((!dropped_ && !input_.empty()) || letGo_);
+}
+
+bool Connection::Fresh() {
+  std::lock_guard hold(lock_);
+  return fresh_ && !dropped_ && !input_.empty();
 }
 
 bool Connection::WantsReading() {
@@ -112,6 +118,7 @@ bool Connection::PushInput(std::span<const uint8_t> message, bool* first) {
   *first = false;
   if (dropped_) return false;
   *first = input_.empty();
+  if (*first) fresh_ = true;
   try {
     input_.emplace_back(message.begin(), message.end());
   } catch (const std::bad_alloc&) {

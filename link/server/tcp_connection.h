@@ -62,6 +62,9 @@ class Connection {
   bool HasInput();
   // Input to dispatch, or an end to see to.
   bool HasWork();
+  // True while the oldest message came to an empty queue (the connection was idle): such a
+  // message goes before the backlog of busy connections.
+  bool Fresh();
   // True when the queue went down to the mark while the server thread waits for it to read.
   bool WantsReading();
   // Sends one whole reply, or queues what the socket does not take now. Queued: it went into
@@ -112,6 +115,7 @@ class Connection {
   bool dropped_ = false;
   bool failed_ = false;
   bool waitingForDrain_ = false;  // input was full: the server thread waits to read again
+  bool fresh_ = false;            // the front message came to an empty queue
   bool closed_ = false;
 };
 

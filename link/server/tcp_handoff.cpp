@@ -120,6 +120,9 @@ void HandOff::Drain(Trigger trigger) {
   std::vector<uint8_t> bytes;
   for (int round = 0; round < rounds && !stopped && open_; ++round) {
     bool any = false;
+    // The messages of idle connections go first, then one of each busy connection.
+    std::stable_partition(list.begin(), list.end(),
+                          [](const std::shared_ptr<Connection>& c) { return c->Fresh(); });
     for (const auto& c : list) {
       if (!open_) break;
       switch (c->TakeInput(bytes)) {

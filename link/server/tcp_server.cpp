@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -28,7 +29,7 @@ constexpr DWORD kThreadStack = 64 * 1024;
 constexpr ULONG kKeepAliveIdleMs = 30000;
 constexpr ULONG kKeepAliveIntervalMs = 5000;
 // Connections accepted in one round; when more wait, the next round comes at once.
-constexpr int kAcceptsPerRound = 16;
+constexpr int kAcceptsPerRound = 2;
 // After an accept failed for want of resources, the next try waits this long.
 constexpr DWORD kAcceptRetryMs = 100;
 // A wait that failed is tried again after this pause (the thread never gives up).
@@ -64,8 +65,16 @@ class Server {
   DWORD WaitTimeout(DWORD now) const;
   void HandleEvent(size_t slot, DWORD now);
   void Accept(DWORD now);
-  std::shared_ptr<Connection> Admit(UniqueSocket s, DWORD now);
-  void Read(Connection& c, DWORD now);
+  // A new connection, served from now on (its place taken), not yet set up.
+  std::shared_ptr<Connection> Track(UniqueSocket s, DWORD now);
+  // The socket options and the events of a connection that stays.
+  bool SetUp(Connection& c);
+  // Sets a connection up once it has read all there is and goes on (not ended, not paused).
+  void SetUpWhenIdle(Connection& c, DWORD now);
+  // One receive (for a read event), or until nothing more is there; after the peer's
+  // close, to the end.
+  enum class ReadTo { OneReceive, WouldBlock };
+  void Read(Connection& c, DWORD now, ReadTo to = ReadTo::OneReceive);
   void TakeFramed(Connection& c, DWORD now);
   void Housekeep(Connection& c, DWORD now);
 
@@ -80,6 +89,7 @@ class Server {
 
   // The server thread's own.
   std::vector<std::shared_ptr<Connection>> serving_;
+  std::vector<std::shared_ptr<Connection>> slots_;  // the set-up connections of this round's wait
   bool acceptAgain_ = false;
   DWORD acceptAgainAt_ = 0;
 };
@@ -158,8 +168,14 @@ DWORD WINAPI Server::ThreadMain(void* self) {
 void Server::Serve() {
   std::vector<WSAEVENT> events;
   while (!stop_) {
+    // The connections that are set up, in the order of their slots.
     events.assign({listenEvent_.get(), wake_.get()});
-    for (const auto& c : serving_) events.push_back(c->event.get());
+    slots_.clear();
+    for (const auto& c : serving_) {
+      if (!c->event) continue;
+      events.push_back(c->event.get());
+      slots_.push_back(c);
+    }
     const auto count = static_cast<DWORD>(events.size());
     const DWORD result =
         WSAWaitForMultipleEvents(count, events.data(), FALSE, WaitTimeout(GetTickCount()), FALSE);
@@ -167,11 +183,14 @@ void Server::Serve() {
     if (result == WSA_WAIT_FAILED) Sleep(kFailedWaitPauseMs);
     const DWORD now = GetTickCount();
 
-    // Every event that is set is handled in this round: the one reported (the lowest), then
-    // each later one that is set too.
+    // Every event that is set is handled in this round: the one reported (the lowest), and
+    // each later one that is set too. The connections go first, new connections last, so
+    // that a burst of connects does not hold up the clients' messages.
+    std::array<size_t, kFirstConnectionSlot + kMaxTcpClients> set;
+    size_t setCount = 0;
     if (result >= WSA_WAIT_EVENT_0 && result < WSA_WAIT_EVENT_0 + count) {
-      for (size_t slot = result - WSA_WAIT_EVENT_0; slot < count;) {
-        HandleEvent(slot, now);
+      for (size_t slot = result - WSA_WAIT_EVENT_0; slot < count && setCount < set.size();) {
+        set[setCount++] = slot;
         const size_t next = slot + 1;
         if (next >= count) break;
         const DWORD more = WSAWaitForMultipleEvents(static_cast<DWORD>(count - next),
@@ -180,6 +199,9 @@ void Server::Serve() {
         slot = next + (more - WSA_WAIT_EVENT_0);
       }
     }
+    for (size_t i = 0; i < setCount; ++i)
+      if (set[i] != kListenSlot) HandleEvent(set[i], now);
+    if (setCount > 0 && set[0] == kListenSlot) HandleEvent(kListenSlot, now);
     if (acceptAgain_ && Until(acceptAgainAt_, now) == 0) Accept(now);
     for (const auto& c : serving_) Housekeep(*c, now);
 
@@ -218,8 +240,8 @@ void Server::HandleEvent(size_t slot, DWORD now) {
   }
   if (slot == kWakeSlot) return;  // the housekeeping of the round looks at every connection
   const size_t index = slot - kFirstConnectionSlot;
-  if (index >= serving_.size()) return;
-  Connection& c = *serving_[index];
+  if (index >= slots_.size()) return;
+  Connection& c = *slots_[index];
   long events = 0;
   if (WSAEnumNetworkEvents(c.socket(), c.event.get(), &happened) == 0) {
     events = happened.lNetworkEvents;
@@ -249,38 +271,21 @@ void Server::Accept(DWORD now) {
     }
     UniqueSocket s(raw);
     if (serving_.size() >= static_cast<size_t>(kMaxTcpClients)) continue;  // closed at once
-    std::shared_ptr<Connection> c = Admit(std::move(s), now);
+    std::shared_ptr<Connection> c = Track(std::move(s), now);
     if (!c) continue;
-    // Selecting the events clears what was recorded before: bytes that came between the
-    // accept and the select are taken now, and an end seen already ends it in this round.
-    Read(*c, now);
+    // What came before it was looked at is taken first: a peer that has gone already (its
+    // end is seen here) ends the connection in this round, without its being set up.
+    Read(*c, now, ReadTo::WouldBlock);
+    SetUpWhenIdle(*c, now);
   }
   acceptAgain_ = true;  // more may be waiting
   acceptAgainAt_ = now;
 }
 
-std::shared_ptr<Connection> Server::Admit(UniqueSocket s, DWORD now) {
-  UniqueWsaEvent event(WSACreateEvent());
-  if (!event || WSAEventSelect(s.get(), event.get(), FD_READ | FD_WRITE | FD_CLOSE) != 0)
-    return nullptr;
-  int sendBuffer = 0;
-  BOOL noDelay = FALSE, keepAlive = TRUE;
-  setsockopt(s.get(), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<char*>(&sendBuffer),
-             sizeof sendBuffer);
-  setsockopt(s.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&noDelay),
-             sizeof noDelay);
-  // A peer that vanished without a close must not hold its place for ever.
-  if (setsockopt(s.get(), SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<char*>(&keepAlive),
-                 sizeof keepAlive) != 0)
-    return nullptr;
-  tcp_keepalive times{1, kKeepAliveIdleMs, kKeepAliveIntervalMs};
-  DWORD returned = 0;
-  WSAIoctl(s.get(), SIO_KEEPALIVE_VALS, &times, sizeof times, nullptr, 0, &returned, nullptr,
-           nullptr);
+std::shared_ptr<Connection> Server::Track(UniqueSocket s, DWORD now) {
   try {
     auto c = std::make_shared<Connection>(s.get(), now);
     s.release();  // the connection closes it from now on
-    c->event = std::move(event);
     serving_.push_back(c);
     try {
       connections_.Add(c);
@@ -294,7 +299,40 @@ std::shared_ptr<Connection> Server::Admit(UniqueSocket s, DWORD now) {
   }
 }
 
-void Server::Read(Connection& c, DWORD now) {
+bool Server::SetUp(Connection& c) {
+  const SOCKET s = c.socket();
+  UniqueWsaEvent event(WSACreateEvent());
+  if (!event || WSAEventSelect(s, event.get(), FD_READ | FD_WRITE | FD_CLOSE) != 0) return false;
+  int sendBuffer = 0;
+  BOOL noDelay = FALSE, keepAlive = TRUE;
+  setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<char*>(&sendBuffer), sizeof sendBuffer);
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&noDelay), sizeof noDelay);
+  // A peer that vanished without a close must not hold its place for ever.
+  if (setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<char*>(&keepAlive),
+                 sizeof keepAlive) != 0)
+    return false;
+  tcp_keepalive times{1, kKeepAliveIdleMs, kKeepAliveIntervalMs};
+  DWORD returned = 0;
+  WSAIoctl(s, SIO_KEEPALIVE_VALS, &times, sizeof times, nullptr, 0, &returned, nullptr, nullptr);
+  c.event = std::move(event);
+  return true;
+}
+
+void Server::SetUpWhenIdle(Connection& c, DWORD now) {
+  // A connection whose input waits for the drain is read on again by the housekeeping; one
+  // that ends by then never needs its events.
+  if (c.event || c.ended || c.readPaused) return;
+  if (!SetUp(c)) {
+    c.Drop();
+    c.ended = true;
+    return;
+  }
+  // Selecting the events clears what was recorded before: bytes that came meanwhile are
+  // taken now, or they would wait for the next ones.
+  Read(c, now, ReadTo::WouldBlock);
+}
+
+void Server::Read(Connection& c, DWORD now, ReadTo to) {
   TakeFramed(c, now);
   while (!c.readPaused && !c.ended) {
     std::span<uint8_t> room = c.framer.FreeSpace();
@@ -305,7 +343,7 @@ void Server::Read(Connection& c, DWORD now) {
       TakeFramed(c, now);
       // One receive per read event (the next one is reported); after the peer's close,
       // everything it sent before it.
-      if (!c.peerClosed) return;
+      if (to == ReadTo::OneReceive && !c.peerClosed) return;
       continue;
     }
     if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK && !c.peerClosed) return;
@@ -337,7 +375,8 @@ void Server::Housekeep(Connection& c, DWORD now) {
   }
   if (c.readPaused && c.MayReadAgain()) {
     c.readPaused = false;
-    Read(c, now);
+    Read(c, now, c.event ? ReadTo::OneReceive : ReadTo::WouldBlock);
+    SetUpWhenIdle(c, now);
   } else if (!c.readPaused) {
     const auto left = c.framer.UntilIncompleteExpires(now);
     if (left && *left == 0) TakeFramed(c, now);
