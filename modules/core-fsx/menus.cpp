@@ -94,8 +94,7 @@ void __stdcall OpenKeyAssignments(uint32_t) {
     std::snprintf(settingsFile, sizeof settingsFile, "%s%s", Core.RootPath, kSettingsFile);
     assign(&CoreServices, Core.MainWindow, settingsFile);
   } else {
-    ShowMessageBox(sim::Word(Core.Instance), reinterpret_cast<const char*>(IDS_CAPTION_WARNING),
-                   reinterpret_cast<const char*>(IDS_COULD_NOT_LOAD_LIBRARY), 2, 3, path);
+    ShowCoreMessage(IDS_CAPTION_WARNING, IDS_COULD_NOT_LOAD_LIBRARY, 2, 3, path);
   }
   if (library) FreeLibrary(library);
 }

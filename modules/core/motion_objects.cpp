@@ -10,7 +10,7 @@
 
 #include "motion_object.h"
 #include "positions.h"
-#include "script_memory.h"
+#include "core/memory_guard.h"
 #include "scripts.h"
 #include "sim_imports.h"
 #include "sounds.h"
@@ -443,7 +443,7 @@ int32_t SetMotionParameter(void* record, uint32_t which, uint32_t value) {
     if (which <= 2 && (flags & kRecordDoubledParameters))
       slotValue = static_cast<uint16_t>(value * 2);
   }
-  if (target && MemoryWritable(target, sizeof slotValue))
+  if (target && rgw::MemoryWritable(target, sizeof slotValue))
     std::memcpy(target, &slotValue, sizeof slotValue);
   return 1;
 }

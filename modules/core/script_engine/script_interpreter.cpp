@@ -370,9 +370,11 @@ int32_t RunScript(ScriptCursor thread, int32_t mode, ScriptEnvironment& env) {
       case kOpMessageBox: {
         const char* caption;
         const char* message;
+        const char* insert;
         uint8_t* v;
-        if (!text(4, caption) || !text(8, message) || !var(20, 4, v)) return kScriptEnded;
-        StoreVar(v, env.ShowMessageBox(caption, message, in.Rel(12), in.Imm(16)));
+        if (!text(4, caption) || !text(8, message) || !text(12, insert) || !var(20, 4, v))
+          return kScriptEnded;
+        StoreVar(v, env.ShowMessageBox(caption, message, insert, in.Imm(16)));
         break;
       }
       case kOpLoadSlot:
