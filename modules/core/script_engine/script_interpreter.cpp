@@ -252,6 +252,9 @@ int32_t RunScript(ScriptCursor thread, int32_t mode, ScriptEnvironment& env) {
     }
 
     MotionObject* object = thread.argument ? env.FindMotionObject(thread.argument) : nullptr;
+    // The record belongs to the module or scenery that registered it: once its memory has
+    // gone, the thread has no object any more.
+    if (object && !env.Writable(object->record, sizeof(ObjectRecord))) object = nullptr;
     const uint8_t* target = nullptr;  // for kJump
     Step step = Step::kNext;
 
