@@ -181,8 +181,8 @@ int32_t __cdecl ShowMessageBox(uint32_t instance, const char* caption, const cha
 
 void PrepareUiSink() {
   if (uiSinkLibrary) return;
-  char path[kRootPathSize + sizeof kUiSinkLibrary];
-  std::snprintf(path, sizeof path, "%s%s", Core.RootPath, kUiSinkLibrary);
+  char path[kMaxRootLength + sizeof kUiSinkLibrary];
+  RootName(kUiSinkLibrary, path);
   uiSinkLibrary = LoadLibraryA(path);
   if (!uiSinkLibrary) return;
   uiSink = reinterpret_cast<UiTextSink>(
