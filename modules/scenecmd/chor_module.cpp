@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "dispatcher.h"
 #include "fs2004/scenery_interface.h"
 #include "fs2004/sim_interface.h"
