@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "fsx/fsx_interface.h"
 
 namespace nscx {
