@@ -12,7 +12,6 @@
 #include "dialogs.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "core/message_format.h"
 #include "core/ui_text.h"

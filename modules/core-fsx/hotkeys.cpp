@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 
 #include "core_resources.h"
 #include "core_state.h"

@@ -12,7 +12,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstdio>
 
 #include "about_box.h"
 #include "core_log.h"

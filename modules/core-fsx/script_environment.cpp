@@ -4,9 +4,9 @@
 // nested and started scripts). `ScriptInterpreter` runs FSX threads on it.
 #include <cstring>
 
+#include "core/memory_guard.h"
 #include "module_loader.h"
 #include "script_interpreter.h"
-#include "core/memory_guard.h"
 #include "script_service_calls.h"
 #include "scripts.h"
 #include "sim_bindings.h"

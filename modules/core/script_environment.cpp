@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "call_module.h"
+#include "core/memory_guard.h"
 #include "core_module.h"
 #include "dialogs.h"
 #include "menus.h"
 #include "motion_objects.h"
 #include "packages.h"
 #include "script_interpreter.h"
-#include "core/memory_guard.h"
 #include "scripts.h"
 #include "shell.h"
 #include "sim_imports.h"

@@ -1,7 +1,7 @@
 // `ShowUiMessage`: caption, a blank line and the message with the caller's numbered inserts
 // (the Windows message formatter's syntax, core/message_format.h), handed to the outside text
-// sink with the caller's two words. The sink is the simulator program's export kUiTextSinkExport,
-// looked up once at the deferred set-up (see core_services.h).
+// sink with the caller's two words. The sink is the simulator program's export
+// kUiTextSinkExport, looked up once at the deferred set-up (see core_services.h).
 #include "ui_message.h"
 
 #include <cstdarg>

@@ -60,7 +60,8 @@ bool ParseFormat(const char* spec, size_t n, InsertFormat* format) {
   const char* end = spec + n;
   char flags[6] = {};
   size_t flagCount = 0;
-  while (p < end && std::strchr("-+ #0", *p) && flagCount < sizeof flags - 1) flags[flagCount++] = *p++;
+  while (p < end && std::strchr("-+ #0", *p) && flagCount < sizeof flags - 1)
+    flags[flagCount++] = *p++;
   unsigned width = 0, precision = 0;
   const bool hasWidth = p < end && IsDigit(*p);
   p = Number(p, end, &width);

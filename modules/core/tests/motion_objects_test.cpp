@@ -187,7 +187,8 @@ TEST_F(MotionObjects, RemovalStopsTheScriptAndReleasesTheCallbacks) {
 TEST_F(MotionObjects, ARecordWhoseMemoryGoesIsTakenOffQuietly) {
   ScriptAssembler a;
   a.Label("top");
-  MarkOp(a, 3).Op(kOpMoveRelative, {Pose(At(FixedFromUnits(5), 0)), Imm(100000), Imm(kModeDuration)});
+  MarkOp(a, 3).Op(kOpMoveRelative,
+                  {Pose(At(FixedFromUnits(5), 0)), Imm(100000), Imm(kModeDuration)});
   a.Op(kOpJump, {Rel("top")});
   PlacedScript script(a);
   auto* page = static_cast<TestRecord*>(

@@ -376,7 +376,8 @@ TEST_F(ChorScenery, RandomStreamsNeverCrashTheHost) {
   std::mt19937 rng(7);
   uint8_t* area = nullptr;
   auto newArea = [&] {
-    area = static_cast<uint8_t*>(VirtualAlloc(nullptr, Area, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    area = static_cast<uint8_t*>(
+        VirtualAlloc(nullptr, Area, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     ASSERT_NE(area, nullptr);
     for (size_t i = 0; i < Area; ++i) area[i] = uint8_t(rng() % 8);
     Store<MenuState>(area + StreamAt + MenuStateAt, MenuState{-1, 1, 0, 0});
@@ -404,10 +405,12 @@ TEST_F(ChorScenery, RandomStreamsNeverCrashTheHost) {
         offset = int16_t(MenuAt - 8);
         Bytes menu;
         const uint16_t flags = std::array<uint16_t, 3>{0, 2, 4}[rng() % 3];
+        const uint16_t seconds = uint16_t(rng() % 3);
+        constexpr int16_t StateOffset = MenuStateAt - MenuAt;   // space 5: from the record
         if (sub == 23)
-          menu.i32(0).u16(uint16_t(rng() % 3)).u16(flags).u16(3).u16(5).i16(MenuStateAt - MenuAt).i16(0).text("Fuzz");
+          menu.i32(0).u16(seconds).u16(flags).u16(3).u16(5).i16(StateOffset).i16(0).text("Fuzz");
         else
-          menu.u16(uint16_t(rng() % 3)).u16(flags).u16(3).u16(5).i16(MenuStateAt - MenuAt).i16(0);
+          menu.u16(seconds).u16(flags).u16(3).u16(5).i16(StateOffset).i16(0);
         for (const char* t : {"Head", "One", "Two", "Three"}) menu.text(t);
         menu.u8(0);
         std::memcpy(stream + MenuAt, menu.data(), menu.size());
