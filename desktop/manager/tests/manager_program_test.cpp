@@ -83,6 +83,10 @@ class Installation {
   bool Exists(const std::string& relative) const {
     return GetFileAttributesA((sim_.path() + "\\" + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
+  // The product key keeps no stamp of an installation that is gone.
+  ~Installation() {
+    for (bool fsx : {false, true}) DeleteRegValue(HKEY_LOCAL_MACHINE, ProductKey, InstallStampName(fsx, sim_.path()));
+  }
 
  private:
   static void MakeFolders(const std::string& path) {
@@ -125,8 +129,7 @@ class ManagerProgramTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(rgw::test::UsePrivateDesktop());
     WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "Language", static_cast<std::int32_t>(0), false);
-    // Every test's first start is the first one after an installation.
-    DeleteRegValue(HKEY_LOCAL_MACHINE, ProductKey, "InstallStamp");
+    // Each test's installations are new: their first start is the first after an installation.
   }
 };
 
@@ -505,6 +508,10 @@ class HostedManager {
     for (int i = 0; i < 30000 / 5 && !loaded_; ++i) Sleep(5);
     return loaded_;
   }
+  bool WaitLoadedWithin(int ms) {
+    for (int i = 0; i < ms / 5 && !loaded_; ++i) Sleep(5);
+    return loaded_;
+  }
   LoadResult result() const { return result_; }
   template <typename R>
   R Get(const std::function<R(ManagerMain&)>& fn) {
@@ -631,6 +638,57 @@ TEST_F(ManagerProgramTest, OtherPartsAreCalledInOrder) {
     EXPECT_EQ(app.drv().Caption(app.drv().FindForm("MAIN")), "RGWHelp 2.44 (on Windows7-Admin Mode)");
     app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
   }
+}
+
+// An FS2004 and an FSX installation of the product on one computer, their managers started in
+// turn: each has its own first start after the installation (the acceleration-pack hint of FSX
+// once, the add-on files of active airports applied again once), and a start of the one never
+// makes the next start of the other a first one again.
+TEST_F(ManagerProgramTest, EachInstallationHasItsOwnFirstStart) {
+  FsxLibrary library;
+  FsxUserFiles userFiles;
+  Installation fs9;
+  Installation::ReadyFS2004(fs9);
+  Installation fsx;
+  FsxModules(fsx, true);
+  ReadyFSX(fsx);
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
+  struct Run {
+    std::string airportCheck;   // how the airport check was called
+    std::vector<std::string> boxes;  // the boxes of the start, each answered with No
+  };
+  auto start = [](const Installation& inst) {
+    StepLog log;
+    Run run;
+    HostedManager app(inst, "", [&](ManagerSteps& s) { log.Wire(s); });
+    for (int i = 0; i < 30000 / 5 && !app.WaitLoadedWithin(5); ++i)
+      if (auto box = app.drv().CurrentMessageBox()) {
+        run.boxes.push_back(box->title);
+        app.drv().AnswerMessageBox(*box, IDNO);
+      }
+    EXPECT_TRUE(app.WaitLoadedWithin(0));
+    EXPECT_EQ(app.result(), LoadResult::Running);
+    for (const std::string& c : log.calls)
+      if (c.rfind("CheckAirport", 0) == 0) run.airportCheck = c;
+    app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
+    return run;
+  };
+  const std::vector<std::string> hint = {"Warinig for FSX + ACC Pack!"};
+  Run r = start(fsx);
+  EXPECT_EQ(r.airportCheck, "CheckAirport(first)");
+  EXPECT_EQ(r.boxes, hint);
+  EXPECT_EQ(StoredNumber("ACCWarning"), 2);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    r = start(fs9);
+    EXPECT_EQ(r.airportCheck, round == 0 ? "CheckAirport(first)" : "CheckAirport");
+    EXPECT_TRUE(r.boxes.empty());
+    r = start(fsx);
+    EXPECT_EQ(r.airportCheck, "CheckAirport");
+    EXPECT_TRUE(r.boxes.empty());
+    EXPECT_EQ(StoredNumber("ACCWarning"), 2);
+  }
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
 }
 
 // With elevation needed: the start hands over to an elevated run of the program file with
