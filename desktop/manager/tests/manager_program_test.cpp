@@ -859,6 +859,128 @@ TEST_F(ManagerProgramTest, FsxFirstInstallationShowsTheSecurityHint) {
 }
 
 
+// The product folder image as the build makes it, copied whole into the installation.
+void CopyTree(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA data;
+  HANDLE h = FindFirstFileA((from + "\\*").c_str(), &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << from;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) CopyTree(from + "\\" + name, to + "\\" + name);
+    else ASSERT_TRUE(CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE)) << name;
+  } while (FindNextFileA(h, &data));
+  FindClose(h);
+}
+
+// A fresh installation: the whole product image beside a simulator whose scenery library has
+// never seen the product. The start-up ends in its ready window without a stop box: the only
+// boxes are the offer to switch on the sample airport (Yes), its variation chooser (OK) and the
+// save message (and, for FSX, the acceleration pack's window hint). The sample airport is then active: its package, companion and variation in
+// the product's scenery area, its variation's data in place; the shipped aircraft records gave
+// a known aircraft its profile file.
+TEST_F(ManagerProgramTest, FreshImageStartsReadyAndActivatesTheSampleAirport) {
+  const std::string image = TestProgramFolder() + "\\..\\dist\\Tarvolen\\RGW";
+  const std::string fsx9Library =
+      "[General]\r\nTitle=FS9 World Scenery\r\n\r\n"
+      "[Area.001]\r\nTitle=Default Terrain\r\nLayer=1\r\nActive=TRUE\r\nRequired=TRUE\r\nLocal=Scenery\\World\r\n";
+  for (bool fsx : {false, true}) {
+    SCOPED_TRACE(fsx ? "FSX" : "FS2004");
+    std::unique_ptr<FsxLibrary> fsxLibrary;
+    std::unique_ptr<FsxUserFiles> fsxUserFiles;
+    Installation inst;
+    CopyTree(image, inst.Product());
+    std::string aircraft;
+    if (fsx) {
+      fsxLibrary = std::make_unique<FsxLibrary>();
+      WriteFileBytes(fsxLibrary->Path(), fsx9Library);
+      fsxUserFiles = std::make_unique<FsxUserFiles>();
+      ReadyFSX(inst);
+      // The outside modules beside ours: their stand-ins where there are some, modules with
+      // only a version resource for the others; the simulator already has them.
+      const std::string bin = TestProgramFolder() + "\\..\\bin\\";
+      inst.Folder("Neskora\\bin");
+      for (const char* m : {"NeskCoreX.dll", "NeskChorX.dll", "NeskChorX_AP.dll", "NeskNET.dll", "NeskNET_AP.dll",
+                            "NSCX_SP2.dll", "Strell.dll"}) {
+        const std::string name = m;
+        const bool standIn = name == "NeskChorX_AP.dll" || name == "NeskNET_AP.dll" || name == "Strell.dll";
+        const std::string source = bin + (standIn ? name : "common_version_fixture.dll");
+        ASSERT_TRUE(CopyFileA(source.c_str(), (inst.Product() + "\\DLLS\\FSX\\" + name).c_str(), FALSE)) << name;
+        const std::string target = name == "NeskCoreX.dll" ? "Neskora\\" + name : "Neskora\\bin\\" + name;
+        ASSERT_TRUE(CopyFileA(source.c_str(), (inst.Sim() + "\\" + target).c_str(), FALSE)) << name;
+      }
+      aircraft = "SimObjects\\Airplanes\\B737_800";
+    } else {
+      inst.File("FS9.EXE");
+      inst.Folder("MODULES");
+      inst.File("SCENERY.CFG", fsx9Library);
+      inst.Folder("Scenery\\World\\SCENERY");
+      aircraft = "Aircraft\\B737_800";
+    }
+    inst.File(aircraft + "\\aircraft.cfg", "[fltsim.0]\r\n");
+
+    RunningManager app(inst, "");
+    Driver& d = app.drv();
+    std::vector<std::string> boxes;
+    bool chose = false;
+    const bool ready = app.WaitFor([&] {
+      if (auto box = d.CurrentMessageBox()) {
+        boxes.push_back(box->title);
+        EXPECT_NE(box->icon, static_cast<UINT>(MB_ICONSTOP)) << box->title << ": " << box->text;
+        d.AnswerMessageBox(*box, box->title == "Inaktive Airport found!" ? IDYES : box->buttons.front());
+        return false;
+      }
+      const HWND variation = d.FindForm("Variation");
+      if (variation && d.Shown(variation)) {
+        const HWND rows = d.FindControl(variation, "lbVariation");
+        EXPECT_EQ(d.ListCount(rows), 2);
+        EXPECT_EQ(d.ListIndex(rows), 0);  // the recorded letter, A
+        chose = d.Click(d.FindControl(variation, "btnVarOK"));
+        return false;
+      }
+      // Ready: the button panel shown and the start-up ended (a sync waits for the load
+      // event, or for the modal loop of a box or window it opens).
+      return d.Shown(app.Ctl("frmBase")) && d.Sync(d.FindForm("MAIN")) && !d.CurrentMessageBox() &&
+             !(d.FindForm("Variation") && d.Shown(d.FindForm("Variation")));
+    });
+    ASSERT_TRUE(ready) << app.BoxText();
+    // FSX with the acceleration pack asks its window hint on the first start (no icon).
+    std::vector<std::string> expected = {"Inaktive Airport found!", "Save...!"};
+    if (fsx) expected.insert(expected.begin(), "Warinig for FSX + ACC Pack!");
+    EXPECT_EQ(boxes, expected);
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(d.Caption(app.Ctl("lbFSVersion")), fsx ? "FSX" : "FS9");
+    for (int i : {0, 1, 3, 4, 5}) EXPECT_TRUE(d.Enabled(app.Ctl("btnCOM", i))) << i;
+
+    const std::string scenery = inst.Product() + "\\SCENERY\\";
+    const std::string airport = inst.Product() + "\\AIRPORT\\";
+    const std::string companion = fsx ? "RGWX_XRGW_SMP.BGL" : "RGW9_XRGW_SMP.BGL";
+    EXPECT_EQ(ReadFileBytes(scenery + "RGWA_XRGW_SMP.BGL"), ReadFileBytes(airport + "RGWA_XRGW_SMP.BGL"));
+    EXPECT_EQ(ReadFileBytes(scenery + companion), ReadFileBytes(airport + companion));
+    EXPECT_EQ(ReadFileBytes(scenery + "RGWA_XRGW_SMP.VAR"), "VARIATION=A\r\n");
+    EXPECT_EQ(ReadFileBytes(inst.Product() + "\\DATA\\DATA_9001.DAT"),
+              ReadFileBytes(inst.Product() + "\\DATA\\DATA_9001.A"));
+    EXPECT_NE(ReadFileBytes(scenery + "RGW_L0200V3.BGL"), "<missing>");
+    EXPECT_NE(ReadFileBytes(inst.Sim() + "\\" + aircraft + "\\choreo.cfg").find("Type=B738\r\n"), std::string::npos);
+
+    // The airport panel lists the sample airport, ticked.
+    ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 0)));
+    ASSERT_TRUE(app.ShowsPanel("frmAPT"));
+    const HWND list = app.Ctl("lbApt");
+    ASSERT_EQ(d.ListCount(list), 1);
+    EXPECT_EQ(d.ListText(list, 0), "XRGW\t RGW Sample Field");
+    EXPECT_TRUE(d.ListSelected(list, 0));
+    ASSERT_TRUE(d.Click(app.Ctl("btnAptSave")));
+    ASSERT_TRUE(app.ShowsPanel("frmBase"));
+    ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+    EXPECT_TRUE(app.WaitEnd());
+    EXPECT_NE(ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT").find("\"B737_800\"\r\n\"B738\"\r\n"),
+              std::string::npos);
+  }
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
+}
+
 // The airport panel in the running program: the start-up's offer, the filter, one package of an
 // airport code at a time, save, export, all off, and a tick refused while the simulator runs.
 TEST_F(ManagerProgramTest, AirportPanelTicksSavesExportsAndSwitchesOff) {
