@@ -55,14 +55,14 @@ class LineSplitter {
 bool ReadLines(LineList& list, std::FILE* file) {
   if (file == nullptr) return false;
   LineSplitter lines(list);
+  char buffer[65536];
   for (;;) {
-    const int c = std::fgetc(file);
-    if (c == EOF) {
-      if (std::ferror(file)) return false;
-      lines.Finish();
-      return true;
-    }
-    lines.Put(static_cast<char>(c));
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    for (std::size_t i = 0; i < n; ++i) lines.Put(buffer[i]);
+    if (n == sizeof buffer) continue;
+    if (std::ferror(file)) return false;  // the line being read is not appended
+    lines.Finish();
+    return true;
   }
 }
 

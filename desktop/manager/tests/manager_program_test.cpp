@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/file_search.h"
 #include "common/process_functions.h"
 #include "common/registry_functions.h"
 #include "common/special_folders.h"
@@ -371,16 +372,26 @@ class FsxLibrary {
     CreateDirectoryA((GetSpecialFolder(kCommonAppData) + "\\Microsoft").c_str(), nullptr);
     CreateDirectoryA(folder_.c_str(), nullptr);
     saved_ = ReadFileBytes(Path());
+    backups_ = Backups();
     WriteFileBytes(Path(), kLibrary);
   }
   ~FsxLibrary() {
     if (saved_ == "<missing>") DeleteFileA(Path().c_str());
     else WriteFileBytes(Path(), saved_);
+    // The backups of the library that the test's rewrites left.
+    for (const std::string& b : Backups())
+      if (std::find(backups_.begin(), backups_.end(), b) == backups_.end()) DeleteFileA((folder_ + "\\" + b).c_str());
+  }
+  std::vector<std::string> Backups() const {
+    std::vector<std::string> names;
+    for (const FoundEntry& e : FindEntries(folder_ + "\\scenery-RGW-*.cfg", kFileMask)) names.push_back(e.name);
+    return names;
   }
   std::string Path() const { return folder_ + "\\SCENERY.CFG"; }
 
  private:
   std::string folder_, saved_;
+  std::vector<std::string> backups_;
 };
 
 // FSX's own user files in the test prefix's roaming folder (DLL.XML, FSX.CFG), put back as
