@@ -4,9 +4,7 @@
 // \Microsoft\FSX; each is backed up (checked) before the manager replaces it.
 #include <windows.h>
 
-#include <cstdio>
 #include <exception>
-#include <memory>
 
 #include "common/atomic_file.h"
 #include "common/file_operations.h"
@@ -24,10 +22,6 @@ namespace {
 constexpr const char* kXmlTitle = "Neskora Check";
 constexpr const char* kCfgTitle = "Neskora FSX.CFG Check";
 constexpr const char* kLoaderPath = "Neskora\\NeskCoreX.dll";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 std::string Clean(const std::string& line) { return Trim(line, " \t"); }
 

@@ -31,7 +31,7 @@ TEST(TextEncoding, Utf16GoesToUtf8AndBackWithItsMark) {
 }
 
 TEST(TextEncoding, EightBitTextStaysAsItIs) {
-  for (const std::string bytes : {std::string("\xEF\xBB\xBF<a/>\r\n"), std::string("<a>\xE9</a>"), std::string(),
+  for (const std::string& bytes : {std::string("\xEF\xBB\xBF<a/>\r\n"), std::string("<a>\xE9</a>"), std::string(),
                                   std::string("\xFF")}) {
     TextEncoding e = TextEncoding::Utf16LE;
     std::string text;
