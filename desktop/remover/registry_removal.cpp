@@ -37,6 +37,15 @@ std::string SimFolderOf(HKEY installerKey) {
   return "0";
 }
 
+bool ReadSimFolder(HKEY root, std::string_view subKey, std::string& simFolder) {
+  std::string path(subKey);
+  HKEY h = nullptr;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kNativeView, &h) != ERROR_SUCCESS) return false;
+  RegKey key(h);
+  simFolder = SimFolderOf(key.get());
+  return true;
+}
+
 KeyRemoval RemoveKey(HKEY root, std::string_view subKey, std::string* simFolder) {
   std::string path(subKey);
   HKEY h = nullptr;
