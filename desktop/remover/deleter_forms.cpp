@@ -89,8 +89,11 @@ void DeleterForms::Delete() {
 
 void DeleterForms::FinishRemoval(HANDLE firstProgram) {
   constexpr DWORD kFirstProgramEndMs = 30000;
+  main.SetEnabled(false);  // the removal is already under way: no second Delete meanwhile
   WaitForProcessEnd(firstProgram, kFirstProgramEndMs);
   CloseHandle(firstProgram);
+  if (!main.Loaded()) return;
+  main.SetEnabled(true);
   RemoveAndReport();
 }
 
