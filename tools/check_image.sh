@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Checks a product folder image: it holds exactly the files and folders of a complete
 # installation (the list below; nothing missing, nothing else), and every program and module
-# in it imports only DLLs of Windows itself and carries a version resource.
-#   check_image.sh IMAGE_DIR            the whole check
-#   check_image.sh --modules-only DIR   only the program and module check (for other folders)
+# in it imports only DLLs of Windows itself, carries a version resource, is stripped (no symbol
+# table, no debug sections) and holds none of the given build paths.
+#   check_image.sh [--forbid PATH]... IMAGE_DIR            the whole check
+#   check_image.sh [--forbid PATH]... --modules-only DIR   only the program and module check
 set -u
 export LC_ALL=C
 list=1
-if [ "${1:-}" = "--modules-only" ]; then list=0; shift; fi
-dir=${1:?usage: check_image.sh [--modules-only] IMAGE_DIR}
+forbidden=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --modules-only) list=0; shift ;;
+    --forbid) forbidden+=("${2:?--forbid takes a path}"); shift 2 ;;
+    *) break ;;
+  esac
+done
+dir=${1:?usage: check_image.sh [--forbid PATH]... [--modules-only] IMAGE_DIR}
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
+nm=${NM:-i686-w64-mingw32-nm}
 allowed=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll comctl32.dll comdlg32.dll
  ws2_32.dll wsock32.dll version.dll dsound.dll psapi.dll ole32.dll oleaut32.dll hhctrl.ocx
  msvcrt.dll winmm.dll shlwapi.dll imm32.dll winspool.drv rpcrt4.dll secur32.dll ntdll.dll
@@ -90,6 +99,17 @@ while IFS= read -r -d '' f; do
   if ! grep -q -a -P 'V\x00S\x00_\x00V\x00E\x00R\x00S\x00I\x00O\x00N\x00_\x00I\x00N\x00F\x00O\x00' "$f"; then
     echo "FAIL $f: no version resource"; bad=1
   fi
+  if "$objdump" -h "$f" 2>/dev/null | grep -q ' \.debug_'; then
+    echo "FAIL $f: not stripped (debug sections)"; bad=1
+  elif ! "$nm" "$f" 2>&1 | grep -q 'no symbols'; then
+    echo "FAIL $f: not stripped (symbol table)"; bad=1
+  fi
+  for path in "${forbidden[@]}"; do
+    # The path as the build wrote it, and in Windows form.
+    if grep -q -a -F -e "$path" -e "${path//\//\\}" "$f"; then
+      echo "FAIL $f: carries the build path $path"; bad=1
+    fi
+  done
 done < <(find "$dir" -type f \( -iname '*.dll' -o -iname '*.exe' \) -print0)
 echo "checked $count modules in $dir"
 exit $bad
