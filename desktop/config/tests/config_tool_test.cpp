@@ -162,6 +162,20 @@ TEST_F(ConfigToolTest, InstallationChecksEndTheProgramWithTheirBox) {
   }
 }
 
+// The simulator folder is the tool's folder without its tail "\Tarvolen\RGW": the same words
+// higher up the path stay part of it.
+TEST_F(ConfigToolTest, ProductFolderNameHigherUpThePathIsPartOfTheSimulatorFolder) {
+  Installation inst("Tarvolen\\RGW-Old\\FS9\\Tarvolen\\RGW");
+  inst.File("Tarvolen\\RGW-Old\\FS9\\FS9.EXE");
+  inst.File("Tarvolen\\RGW-Old\\FS9\\Aircraft\\B737\\aircraft.cfg", "[fltsim.0]\r\n");
+  RunningTool tool(inst, "");
+  ASSERT_TRUE(tool.Window()) << tool.BoxText();
+  ASSERT_TRUE(tool.ShowsPanel("frmBase")) << tool.BoxText();
+  EXPECT_EQ(tool.drv().Caption(tool.Ctl("lbFSVersion")), "FS9");
+  ASSERT_TRUE(tool.drv().Click(tool.Ctl("btnExit")));
+  EXPECT_TRUE(tool.WaitEnd());
+}
+
 // The settings panel through cCONF against the double's ServiceSettings block, and the save
 // handshake answered and unanswered.
 TEST_F(ConfigToolTest, SettingsPanelShowsSendsAndSaves) {
