@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
+
 namespace rgw::test {
 namespace {
 
@@ -90,11 +94,7 @@ bool RunHost(const char* unixProgram, const std::vector<std::string>& args) {
 
 // Waits up to ten seconds for the link to be there or gone.
 bool LinkBecomes(const std::string& link, bool there) {
-  for (int i = 0; i < 2000; ++i) {
-    if (IsLink(link) == there) return true;
-    Sleep(5);
-  }
-  return false;
+  return rgw::test::WaitUntil([&] { return IsLink(link) == there; }, 10s);
 }
 
 }  // namespace

@@ -103,12 +103,9 @@ class RunningTool : public rgw::test::RunningProgram {
       : RunningProgram(inst.Product() + "\\RGWConfig.exe", words, inst.Product()) {}
   // Waits for the window (or for the program's end); nullptr when it ended first.
   HWND Window() {
-    for (int i = 0; i < 10000; ++i) {
-      if (HWND w = drv().FindForm("MAINC"); w && drv().Shown(w)) return w;
-      if (Ended()) return nullptr;
-      Sleep(3);
-    }
-    return nullptr;
+    HWND w = nullptr;
+    WaitFor([&] { return (w = drv().FindForm("MAINC")) && drv().Shown(w); });
+    return w && drv().Shown(w) ? w : nullptr;
   }
   HWND Ctl(const char* name, int index = 0) { return drv().Find("MAINC", name, index); }
   // The window with one of its panels shown.

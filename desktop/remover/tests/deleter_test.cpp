@@ -16,6 +16,9 @@
 #include "registry_fixture.h"
 #include "removal_keys.h"
 #include "temp_folder.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace rgw::remover {
 namespace {
@@ -114,10 +117,7 @@ class Deleter {
  private:
   void Attach(DWORD processId) {
     drv_ = Driver(processId);
-    for (int i = 0; i < 10000 && !main_; ++i) {
-      main_ = drv_.FindForm("RGWDeleterV2");
-      if (!main_) Sleep(3);
-    }
+    rgw::test::WaitUntil([&] { return (main_ = drv_.FindForm("RGWDeleterV2")) != nullptr; }, 30s, 3ms);
     if (main_) drv_.Sync(main_);
   }
 
@@ -380,12 +380,7 @@ TEST_F(RemoverTest, StartedFromInsideTheProductFolderItStillRemovesAllOfIt) {
     ASSERT_TRUE(copy.drv().ClickMenu(copy.Main(), "Close1"));
     ASSERT_EQ(WaitForSingleObject(copy.Process(), 30000), WAIT_OBJECT_0);
   }
-  bool copyGone = false;
-  for (int i = 0; i < 1000 && !copyGone; ++i) {
-    copyGone = !Exists(copyFile);
-    if (!copyGone) Sleep(5);
-  }
-  EXPECT_TRUE(copyGone) << copyFile;
+  EXPECT_TRUE(rgw::test::WaitUntil([&] { return !Exists(copyFile); }, 5s)) << copyFile;
 }
 
 // The per-user key goes from the running user's own hive in HKEY_USERS; another user's hive
