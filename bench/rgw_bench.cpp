@@ -12,7 +12,10 @@
 //                     intervals and memory around the storm (link_storm.h);
 //   busy_tick         the per-tick cost of the busy scene, against the stand-in's empty tick;
 //   nesknet_memory    the simulator process's private bytes after 100,000 request-reply
-//                     exchanges, against the same probe before them.
+//                     exchanges, against the same probe before them;
+//   manager_library_N the manager's read, check and rewrite of a generated scenery library
+//                     of N areas (1,000 and 10,000), against a raw read and write of the
+//                     same bytes; the 10,000 line also gives the growth of the time per area.
 // A benchmark that cannot run says why on its line; the program always exits 0, and it
 // asserts nothing about speed. Names given on the command line run only those benchmarks.
 #include <winsock2.h>
@@ -25,6 +28,7 @@
 
 #include "baseline_sizes.h"
 #include "busy_scene.h"
+#include "manager_library.h"
 #include "link/win_handles.h"
 #include "link_storm.h"
 #include "round_trips.h"
@@ -161,9 +165,34 @@ bool Wanted(const char* name) {
          std::find(g_wanted.begin(), g_wanted.end(), std::string(name)) != g_wanted.end();
 }
 
+// The manager's scenery library check, at two sizes, to show how it grows.
+void ManagerLibraryLines() {
+  double perArea1000 = 0;
+  for (int areas : {1000, 10000}) {
+    const rgw::bench::LibraryCost c = rgw::bench::MeasureLibraryCheck(areas, areas >= 10000 ? 3 : 10);
+    const std::string name = "manager_library_" + std::to_string(areas);
+    if (!c.ok) {
+      NotMeasured(name.c_str(), c.error);
+      continue;
+    }
+    const double perArea = c.checkMicros / areas;
+    // The folder tests are system calls per area that the check must make; the rest is the
+    // manager's own reading, checking and writing of the text, compared to the raw bytes too.
+    const double rest = c.checkMicros - c.folderMicros;
+    std::printf("bench %s: %.0f us (baseline %.0f us, ratio %.2f) [%.2f us per area", name.c_str(), c.checkMicros,
+                c.rawMicros, c.rawMicros > 0 ? c.checkMicros / c.rawMicros : 0.0, perArea);
+    if (areas == 1000) perArea1000 = perArea;
+    else if (perArea1000 > 0) std::printf(", %.2f times the time per area of 1000 areas", perArea / perArea1000);
+    std::printf("; folder tests of the areas %.0f us, the rest %.0f us, ratio %.2f]\n", c.folderMicros, rest,
+                c.rawMicros > 0 ? rest / c.rawMicros : 0.0);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "./rgw bench manager_library tcp_read_storm" runs those alone.
   g_wanted.assign(argv + 1, argv + argc);
   SampleSources sources;
   sources.buildDir = SampleSources::BuildDirOfProgram();
@@ -291,5 +320,7 @@ int main(int argc, char** argv) {
                 cost.busyMicros, cost.emptyMicros, Ratio(cost.busyMicros, cost.emptyMicros),
                 cost.scriptThreads, cost.interfaceWindows, part);
   }
+
+  if (Wanted("manager_library")) ManagerLibraryLines();
   return 0;
 }

@@ -49,7 +49,7 @@ void RemoteTool::BuildMain() {
   for (int i = 0; i < 4; ++i) {
     forms::Control& b = MAIN.Add(ControlKind::CommandButton, "btnCont", i, {i * 270, 0, 255, top},
                                  ScaleGlyphs[i], {.tabStop = false}, &strip);
-    b.SetFont({"Wingdings", 9, false});
+    b.SetFont({"Wingdings", 8, false});  // the glyph's whole cell inside the strip's height
   }
   MAIN.Add(ControlKind::Label, "lbStatus", 0, {1100, 20, 1100, top - 20}, "Disconnected", {}, &strip);
   MAIN.Add(ControlKind::CommandButton, "btnCont", 4, {2250, 0, 700, top}, "Sound", {.tabStop = false}, &strip);
@@ -79,7 +79,7 @@ void RemoteTool::BuildMain() {
 }
 
 void RemoteTool::OnMainLoad() {
-  // 1. and 2. The design sizes and the scaled labels with their colours.
+  // The design sizes and the scaled labels with their colours.
   WFaktor = 1;
   ScaledControls.clear();
   auto add = [this](forms::Control& c, COLORREF fore, COLORREF back) {
@@ -94,7 +94,7 @@ void RemoteTool::OnMainLoad() {
   char title[32];
   std::snprintf(title, sizeof title, "RGWRemote %s", StrForm(RemoteVersion).c_str());
   MAIN.SetCaption(title);
-  // 3. The no-connection text and the status colours.
+  // The no-connection text and the status colours.
   MAIN("lberror").SetCaption(NoConnectionText);
   add(MAIN("lberror"), Red, KeyTextBack);
   MAIN("lbStatus").SetBackColor(StatusBack);
@@ -102,7 +102,7 @@ void RemoteTool::OnMainLoad() {
   SetStatusBar("", true);
   StatDisconn();
   ShowKeyPanel(false);
-  // 4. Settings, processor, layout, watchdog.
+  // Settings, processor, layout, watchdog.
   LoadRegistrySettings();
   if (options_.useSecondCpu) UseSecondCpu();
   Resizeform();

@@ -25,8 +25,8 @@ void RemoteTool::BuildSetting() {
   Setting.Add(ControlKind::Label, "lbPort", 0, {120, 850, 2400, 250}, "Port of RGW on Flightsim PC:");
   Setting.Add(ControlKind::TextBox, "tbPort", 0, {2600, 820, 900, 300});
   Setting.Add(ControlKind::Label, "lbPortDefault", 0, {2600, 1150, 2400, 250}, "(Default is 19540)");
-  Setting.Add(ControlKind::Label, "lbRGWWindow", 0, {120, 1550, 2800, 250}, "Hide RGW Window while Remotecontrol:");
-  Setting.Add(ControlKind::CheckBox, "cbRGWWindow", 0, {3000, 1520, 300, 300}).SetValue(1);
+  Setting.Add(ControlKind::Label, "lbRGWWindow", 0, {120, 1550, 3300, 250}, "Hide RGW Window while Remotecontrol:");
+  Setting.Add(ControlKind::CheckBox, "cbRGWWindow", 0, {3480, 1520, 300, 300}).SetValue(1);
   Setting.Add(ControlKind::CommandButton, "btnSaveConfig", 0, {1800, 1950, 1600, 400}, "Save Config");
   Setting("tbIP").SetMaxLength(64);
   Setting("tbPort").SetMaxLength(5);
@@ -53,18 +53,18 @@ void RemoteTool::OpenSetting() {
 }
 
 bool RemoteTool::SaveSetting() {
-  // 1.
+  // The dialog's values.
   ConfigIP = Trim(Setting("tbIP").Text());
   ConfigPort = Trim(Setting("tbPort").Text());
   ConfigHide = static_cast<int16_t>(Setting("cbRGWWindow").Value() == 1 ? 1 : 0);
-  // 2. and 3.
+  // The key is written anew with the three values.
   const HKEY root = options_.registryRoot;
   const std::string& key = options_.registryKey;
   DeleteRegKey(root, key);
   if (WriteRegistry(root, key, "RemoteIP", ConfigIP, true) != 0) return false;
   if (WriteRegistry(root, key, "RemotePort", ConfigPort, true) != 0) return false;
   if (WriteRegistry(root, key, "HideWindow", std::string(ConfigHide == 1 ? "1" : "0"), true) != 0) return false;
-  // 4. The next tick connects to the new address.
+  // The next tick connects to the new address.
   net_.CloseLink();
   StatDisconn();
   Watchdog().SetEnabled(!ConfigIP.empty() && !ConfigPort.empty());

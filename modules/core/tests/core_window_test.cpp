@@ -13,6 +13,10 @@
 #include "message_bytes.h"
 #include "net_sim.h"
 #include "private_desktop.h"
+#include "skip_in_ci.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace nettest {
 namespace {
@@ -184,7 +188,8 @@ TEST_F(CoreWindowTest, NetStartOneStartsTheServerAtInitOnItsAddressAndPort) {
 }
 
 TEST_F(CoreWindowTest, NetStartZeroWaitsForGetNetModuleOnTheDefaultPort) {
-  if (!PortIsFree(19540)) GTEST_SKIP() << "port 19540 is in use here; the default port is not tested";
+  if (!PortIsFree(19540))
+    RGW_SKIP_OR_FAIL_IN_CI("port 19540 is in use here; the default port is not tested");
   NetSimOptions options;
   options.start = 0;
   options.address = "";
@@ -288,10 +293,7 @@ TEST_F(CoreWindowTest, DeinitSaysByeToEveryClientAndUnloadsTheNetModule) {
   EXPECT_EQ(FindWindowA("NeskCoreFSClass", "NeskCoreFS"), nullptr);
   WNDCLASSA cls;
   EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "NeskCoreFSClass", &cls));
-  for (int i = 0; i < 2000 && !link.closed(); ++i) {
-    link.Poll();
-    Sleep(1);
-  }
+  rgw::test::WaitUntil([&] { return link.Poll(), link.closed(); }, 2s, 1ms);
   ASSERT_EQ(link.messages.size(), 2u);
   EXPECT_EQ(link.messages[1], Bytes(MessageBytes(0, 4)));
 }

@@ -160,6 +160,28 @@ TEST_F(MenusTest, ItemsUnderTheirMenusWithSubPopupsAndIds) {
   EXPECT_EQ(SimCommands(kMenuCommandPause), 1u);
 }
 
+// The same command id reaches the item's callback whether it came from the menu or from an
+// accelerator key; a control's notification with that id is the simulator's.
+TEST_F(MenusTest, AcceleratorCommandsReachTheItemsLikeMenuCommands) {
+  ASSERT_EQ(core.services().AddMenuItem(1, "Ground services",
+                                        reinterpret_cast<const void*>(&ItemCallback), 0x10000),
+            3u);
+  Repaint();
+  const struct {
+    WORD source;  // the high word of WM_COMMAND's wParam
+    size_t calls;
+    size_t simCommands;
+  } cases[] = {{0, 1, 0}, {1, 2, 0}, {BN_CLICKED + 5, 2, 1}};
+  for (const auto& c : cases) {
+    PostMessageA(window(), WM_COMMAND, MAKEWPARAM(kBase + 3, c.source), 0);
+    core.sim().RunTicks(1);
+    EXPECT_EQ(callbackCalls.size(), c.calls) << "source " << c.source;
+    EXPECT_EQ(SimCommands(kBase + 3), c.simCommands) << "source " << c.source;
+  }
+  ASSERT_EQ(callbackCalls.size(), 2u);
+  EXPECT_EQ(callbackCalls[1].index, 3u);
+}
+
 TEST_F(MenusTest, AScriptItemRunsItsScript) {
   using namespace scripttest;
   scriptMarks.clear();
@@ -215,6 +237,37 @@ TEST_F(MenusTest, SetMenuItemShowsAfterTheSimulatorRebuiltItsBar) {
   EXPECT_EQ(callbackCalls.size(), 1u);
   Command(kBase + 3);  // the old id is no longer the core's
   EXPECT_EQ(callbackCalls.size(), 1u);
+}
+
+// An item's text and function lie in the memory of the module that added it. Once that has
+// gone, the item is left out when the bar is rebuilt and its command calls nothing.
+TEST_F(MenusTest, AnItemWhoseMemoryHasGoneIsLeftOut) {
+  const auto& s = core.services();
+  auto* page = static_cast<uint8_t*>(
+      VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
+  ASSERT_NE(page, nullptr);
+  const uint8_t returns16[] = {0xC2, 0x10, 0x00};  // ret 16
+  std::memcpy(page, returns16, sizeof returns16);
+  char* text = reinterpret_cast<char*>(page + 16);
+  std::strcpy(text, "Gone soon");
+  ASSERT_EQ(s.AddMenuItem(1, text, page, 0x10000), 3u);
+  ASSERT_EQ(s.AddMenuItem(1, "Stays", reinterpret_cast<const void*>(&ItemCallback), 0x10000), 4u);
+  Repaint();
+  EXPECT_EQ(Describe(GetSubMenu(bar(), 6)).substr(0, 15), "Gone soon|Stays");
+  ASSERT_TRUE(VirtualFree(page, 0, MEM_RELEASE));
+  Command(kBase + 3);  // nothing to call any more
+  EXPECT_TRUE(callbackCalls.empty());
+  EXPECT_EQ(s.AddMenuItem(1, "Gone soon", nullptr, 0), 5u);  // a new item of that name
+
+  HMENU old = bar();
+  HMENU fresh = CreateMenu();
+  for (const char* title : {"&Flights", "&World", "&Aircraft", "&Views", "&Options", "&Help"})
+    AppendMenuA(fresh, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), title);
+  SetMenu(window(), fresh);
+  DestroyMenu(old);
+  Repaint();
+  ASSERT_EQ(GetMenuItemCount(bar()), 7);
+  EXPECT_EQ(Describe(GetSubMenu(bar(), 6)).substr(0, 15), "Stays|Gone soon");
 }
 
 TEST_F(MenusTest, DeinitTakesTheMenusOutOfTheBar) {

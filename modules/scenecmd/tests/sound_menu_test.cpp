@@ -10,7 +10,7 @@
 
 #include "dispatcher.h"
 #include "scene_sim.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "sound_menu_commands.h"
 
 namespace chor::test {
@@ -287,6 +287,8 @@ TEST_F(MenuCommands, NotificationsMirrorTheWindowAndTheChoice) {
   EXPECT_EQ(MenuNotify(w, -3, 0), 0);   // destroyed after a choice
   EXPECT_EQ(Read().window, 0u);
   EXPECT_EQ(Read().current, 0);
+  EXPECT_EQ(Read().requested, 0);
+  EXPECT_EQ(Read().choice, 2);          // the choice stays for the scenery to read
   EXPECT_TRUE(MenuWindows().empty());
   EXPECT_TRUE(core.Take().empty());
 }
