@@ -88,7 +88,10 @@ bool Established(SOCKET client, uint16_t port) {
   return false;
 }
 
-// A blocking loopback client for the threads of misbehaving peers.
+// A blocking loopback client for the threads of misbehaving peers. It starts no socket
+// library of its own: the fixture's is started once for the test, since Wine counts the
+// starts and cleanups of concurrent threads without a lock, and a count that drops to 0
+// closes every socket of the process (the server's own among them).
 class RawClient {
  public:
   bool Connect(uint16_t port, int receiveBuffer = 0) {
@@ -116,7 +119,6 @@ class RawClient {
   SOCKET get() const { return socket_.get(); }
 
  private:
-  rgw::link::WsaSession wsa_;
   rgw::link::UniqueSocket socket_;
 };
 
@@ -159,6 +161,7 @@ class NetPeersTest : public testing::Test {
     return !c.messages.empty() && c.messages[0] == kWelcome ? answered : -1;
   }
 
+  rgw::link::WsaSession wsa;  // for the RawClients, before the simulator and after it
   NetSim net;
 };
 
