@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/channel0.h"
 #include "link/win_handles.h"
 #include "live_sim.h"
 
@@ -35,14 +37,13 @@ constexpr size_t kFloodBatch = 100;     // requests per send of a client that ne
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Word(uint32_t w) { return {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)}; }
-const Bytes kHello = [] {
-  Bytes b = Word(1);
-  const Bytes mask = Word(0);
-  b.insert(b.end(), mask.begin(), mask.end());
-  return b;
-}();
-const Bytes kInfo = Word(5);
+template <typename Message>
+Bytes BytesOf(const Message& m) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&m);
+  return Bytes(p, p + sizeof m);
+}
+const Bytes kHello = BytesOf(link::LinkHello{{link::LinkHello::Kind, link::LinkChannel}, 0});
+const Bytes kInfo = BytesOf(link::LinkInfo{{link::LinkInfo::Kind, link::LinkChannel}});
 
 Bytes Repeated(const Bytes& m, size_t n) {
   Bytes out;

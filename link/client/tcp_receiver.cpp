@@ -5,9 +5,9 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "client_link.h"
 #include <optional>
 
+#include "client_link.h"
 #include "link/stream_framer.h"
 #include "thread_exit.h"
 

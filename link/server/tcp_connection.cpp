@@ -1,8 +1,6 @@
 // The two bounded queues of a TCP connection and the writing of replies.
 #include "tcp_connection.h"
 
-#include <algorithm>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -17,11 +15,6 @@ Connection::Take Connection::TakeInput(std::vector<uint8_t>& into) {
   input_.pop_front();
   fresh_ = false;
   return Take::Message;
-}
-
-bool Connection::HasInput() {
-  std::lock_guard hold(lock_);
-  return !dropped_ && !input_.empty();
 }
 
 bool Connection::HasWork() {
@@ -126,11 +119,6 @@ bool Connection::PushInput(std::span<const uint8_t> message, bool* first) {
   const bool full = input_.size() >= kInputMessagesPerConnection;
   if (full) waitingForDrain_ = true;
   return full;
-}
-
-bool Connection::InputFull() {
-  std::lock_guard hold(lock_);
-  return input_.size() >= kInputMessagesPerConnection;
 }
 
 bool Connection::MayReadAgain() {

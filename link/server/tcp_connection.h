@@ -5,8 +5,8 @@
 // is empty); the server thread writes the rest as the socket takes it. Both queues are
 // bounded: while the input is full the server thread stops reading (TCP then holds the peer
 // back), and a peer whose replies pile up is dropped. The connection's lock guards the
-// queues and the two end flags, and nothing else; it is never held across a call out of this
-// module or a blocking call.
+// queues and the flags below them, and nothing else; it is never held across a call out of
+// this module or a blocking call (the sends under it are non-blocking).
 //
 // The socket is closed only by the simulator's thread, once the server thread has let the
 // connection go and every message before its end has been dispatched: the socket's number
@@ -59,7 +59,6 @@ class Connection {
   // Moves the oldest received message into `into`; Ended once the server thread has let the
   // connection go and nothing is left (a dropped connection's messages are not given).
   Take TakeInput(std::vector<uint8_t>& into);
-  bool HasInput();
   // Input to dispatch, or an end to see to.
   bool HasWork();
   // True while the oldest message came to an empty queue (the connection was idle): such a
@@ -84,7 +83,6 @@ class Connection {
   // Puts a framed message into the input queue; true when the queue is now full. `first` is
   // set when the queue was empty before (the message is fresh, not a backlog).
   bool PushInput(std::span<const uint8_t> message, bool* first);
-  bool InputFull();
   // True when a paused connection's queue is down to the mark, so that reading goes on.
   bool MayReadAgain();
   // Writes queued replies until the socket takes no more; false when the socket failed.

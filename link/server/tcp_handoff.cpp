@@ -130,6 +130,7 @@ void HandOff::Drain(Trigger trigger) {
           any = true;
           NetDispatch(static_cast<int32_t>(c->socket()), static_cast<int32_t>(bytes.size()),
                       bytes.data(), rgw::link::TransportTcp);
+          if (!open_) break;  // a handler shut the server down
           if (c->WantsReading()) SetEvent(wakeServer_);
           ++taken;
           break;
