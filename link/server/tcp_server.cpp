@@ -150,6 +150,7 @@ void Server::Stop() {
     c->Close();
   }
   serving_.clear();
+  slots_.clear();
   listenEvent_.reset();
   if (listener_) shutdown(listener_.get(), SD_BOTH);
   listener_.reset();
