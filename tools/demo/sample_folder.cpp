@@ -18,6 +18,8 @@ bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+}  // namespace
+
 bool MakeFolders(const std::string& path) {
   for (size_t i = 3; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '\\') {
@@ -29,7 +31,42 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
-}  // namespace
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  const size_t cut = path.find_last_of('\\');
+  if (cut != std::string::npos && !MakeFolders(path.substr(0, cut))) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool CopyTree(const std::string& from, const std::string& to, int& files, std::string& error) {
+  if (!MakeFolders(to)) {
+    error = "cannot make " + to;
+    return false;
+  }
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((from + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) {
+    error = "cannot read " + from;
+    return false;
+  }
+  bool ok = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    const std::string source = from + "\\" + name, target = to + "\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      ok = CopyTree(source, target, files, error);
+    } else if (CopyFileA(source.c_str(), target.c_str(), FALSE)) {
+      ++files;
+    } else {
+      error = "cannot copy " + source + " to " + target;
+      ok = false;
+    }
+  } while (ok && FindNextFileA(h, &found));
+  FindClose(h);
+  return ok;
+}
 
 void RemoveFolder(const std::string& path) {
   if (!Exists(path)) return;
@@ -41,16 +78,6 @@ void RemoveFolder(const std::string& path) {
   op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
   SHFileOperationA(&op);
 }
-
-namespace {
-
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
-}
-
-}  // namespace
 
 std::string SampleSources::BuildDirOfProgram() {
   char exe[MAX_PATH];
@@ -97,7 +124,7 @@ bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, i
   // The core's settings: the TCP server starts with NeskCore, on loopback.
   std::ostringstream cfg;
   cfg << "[Net]\r\nStart=1\r\nIPAddr=127.0.0.1\r\nPort=" << port << "\r\n";
-  if (!WriteText(path + "\\Neskora\\NeskCore.CFG", cfg.str())) {
+  if (!WriteBytes(path + "\\Neskora\\NeskCore.CFG", cfg.str())) {
     error = "cannot write " + path + "\\Neskora\\NeskCore.CFG";
     return false;
   }

@@ -32,6 +32,13 @@ struct SampleFolder {
 
 // Removes a folder and everything in it (nothing when it is not there).
 void RemoveFolder(const std::string& path);
+// Makes every missing folder of the path.
+bool MakeFolders(const std::string& path);
+// Writes the file with exactly these bytes (its folders made as needed).
+bool WriteBytes(const std::string& path, const std::string& bytes);
+// Copies a folder tree (files and folders); `files` counts the files; false with `error`
+// naming what failed.
+bool CopyTree(const std::string& from, const std::string& to, int& files, std::string& error);
 
 // Lays the folder out afresh (an old one at `path` is emptied first). False with `missing`
 // naming the files that were not found, or `error` saying what could not be written.

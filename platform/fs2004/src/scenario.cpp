@@ -125,6 +125,9 @@ bool Scenario::Parse(const std::string& text, Scenario& out, std::string& error)
         return fail("key wants key0 key1 size [count index-offset]");
       a.U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v2)).U16(static_cast<uint16_t>(v3));
       a.U16(static_cast<uint16_t>(count)).I16(static_cast<int16_t>(index));
+    } else if (word == "text") {
+      if (n != 1) return fail("text wants one quoted text");
+      a.Text(w[1]);
     } else if (word == "zeros") {
       if (n != 1 || !arg(1, 0, 65536, v)) return fail("zeros wants a count");
       a.Zeros(static_cast<size_t>(v));

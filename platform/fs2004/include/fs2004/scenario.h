@@ -15,6 +15,7 @@
 //   f32 VALUE          a 32-bit real
 //   rel16 TO FROM      the 16-bit distance from label FROM to label TO
 //   key K0 K1 SIZE [COUNT INDEX_OFFSET]   a 14-byte block key
+//   text "Pushback"    the text's bytes and a NUL
 //   zeros N            N zero bytes
 //
 // The stream keeps its bytes between runs (the records the commands write stay written).

@@ -1,0 +1,151 @@
+// Remove: RGWDeleter, started from a copy outside the product folder (as from the installer's
+// start menu entry: a program cannot delete the folder it runs from), deletes the product's
+// registry keys and Tarvolen\RGW. Shown: the keys and the folder are gone, the removal changed
+// nothing else in the sample folder, and what the product leaves in the simulator folder by
+// design (what the manager installed outside its folder, which no Part has the removal tool
+// take back) compared with the folder before the install.
+#include <windows.h>
+
+#include <cctype>
+
+#include "desktop_program.h"
+#include "session_context.h"
+
+namespace rgw::demo {
+namespace {
+
+using forms::driver::Driver;
+
+std::string Upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// What the product leaves outside its folder, and why.
+struct LeftByDesign {
+  const char* path;    // upper-cased relative path, or a prefix ending in "\" or "*"
+  const char* reason;
+};
+constexpr LeftByDesign kLeftByDesign[] = {
+    {"MODULES\\NESKCORE2004.DLL", "installed by RGWHelp"},
+    {"MODULES\\NESKCHOR.DLL", "installed by RGWHelp"},
+    {"NESKORA", "the module maker's folder, made by RGWHelp"},
+    {"NESKORA\\", "the module maker's folder: NeskNET.DLL from RGWHelp, NeskCore.CFG from the user and the core"},
+    {"SCENERY.CFG", "the library with the product's area, rewritten by RGWHelp"},
+    {"SCENERY-RGW-*", "RGWHelp's backup of the library"},
+    {"AIRCRAFT\\B737_800\\CHOREO.CFG", "the aircraft's profile file, from RGWHelp and RGWConfig"},
+    {"TARVOLEN", "the maker's folder that held Tarvolen\\RGW"},
+};
+
+const char* WhyLeft(const std::string& path) {
+  const std::string p = Upper(path);
+  for (const LeftByDesign& l : kLeftByDesign) {
+    const std::string rule = l.path;
+    if (rule.back() == '\\' || rule.back() == '*') {
+      if (p.rfind(rule.substr(0, rule.size() - (rule.back() == '*' ? 1 : 0)), 0) == 0) return l.reason;
+    } else if (p == rule) {
+      return l.reason;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+StepOutcome RemoveStep(UserSession::Context& c) {
+  const SampleSimulator& sim = c.sim;
+  if (c.simulator.Running()) {
+    DWORD code = 0;
+    c.CloseSimulator(&code);
+  }
+  const FolderListing beforeRemoval = ListFolder(sim.folder);
+  const std::string copy = c.options.folder + "\\RGWDeleter";
+  if (!MakeFolders(copy) ||
+      !CopyFileA((sim.product + "\\RGWDeleter.exe").c_str(), (copy + "\\RGWDeleter.exe").c_str(), FALSE))
+    return Failed("RGWDeleter.exe is not in the product folder");
+
+  DesktopProgram deleter;
+  DWORD startError = 0;
+  std::string problem, message, registryResult, filesResult;
+  c.simDesktop.RunOn([&] {
+    if (!deleter.Start(copy + "\\RGWDeleter.exe", "", copy, c.simDesktop, &startError)) return;
+    Driver& d = deleter.drv();
+    HWND main = nullptr;
+    if (!deleter.WaitFor([&] { return (main = d.FindForm("RGWDeleterV2")) && d.Shown(main); })) {
+      problem = "RGWDeleter showed no window";
+      return;
+    }
+    if (!d.Click(d.FindControl(main, "Button1"))) {
+      problem = "RGWDeleter's button did not take the click";
+      return;
+    }
+    auto box = d.WaitMessageBox();
+    if (!box) {
+      problem = "RGWDeleter gave no closing message";
+      return;
+    }
+    message = box->text;
+    registryResult = d.Caption(d.FindControl(main, "lblRGWRE"));
+    filesResult = d.Caption(d.FindControl(main, "lblRGWRegistryEntries"));
+    d.AnswerMessageBox(*box, box->buttons.empty() ? IDOK : box->buttons.front());
+    if (c.screens.enabled()) {
+      std::string why;
+      if (!c.screens.Capture(main, "rgwdeleter-results", why)) c.Say("no picture: " + why);
+    }
+    d.ClickMenu(main, "Close1");
+    DWORD code = 0;
+    deleter.WaitEnd(DesktopProgram::kWaitMs, &code);
+  });
+  if (startError) return Failed(Format("RGWDeleter.exe could not start (error %lu)", startError));
+  if (!problem.empty()) return Failed(problem);
+  c.Say("RGWDeleter (a copy outside the product folder): \"Delete everything related to Ramp Ground Works\": "
+        "registry entries \"" + registryResult + "\", files \"" + filesResult + "\"; \"" + message + "\"");
+
+  // The registry: the product's keys are gone, as before the install.
+  std::vector<std::string> still, gone;
+  for (const ProductKey& k : ProductKeys()) (KeyExists(k.root, k.path) ? still : gone).push_back(KeyName(k.root, k.path));
+  c.Say("registry keys gone: " + Joined(gone));
+  std::vector<std::string> registryNow;
+  for (const ProductKey& k : ProductKeys())
+    for (const std::string& line : KeyLines(SaveKey(k.root, k.path))) registryNow.push_back(line);
+  const ProductKey remote = RemoteToolKey();
+  if (KeyExists(remote.root, remote.path))
+    c.Say("RGWRemote's own settings " + KeyName(remote.root, remote.path) +
+          " stay: the remote tool's key on its computer, not one of the product's keys");
+  if (!still.empty()) return Failed("the removal left the registry keys " + Joined(still));
+  if (registryNow != c.registryBefore) return Failed("the product's registry keys differ from before the install");
+
+  // The folder: Tarvolen\RGW gone, nothing else touched by the removal.
+  if (GetFileAttributesA(sim.product.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return Failed("Tarvolen\\RGW is still there");
+  const FolderListing afterRemoval = ListFolder(sim.folder);
+  const ListingChanges removal = CompareListings(beforeRemoval, afterRemoval);
+  const ListingChanges elsewhere = ChangesOutside(removal, "Tarvolen\\RGW");
+  c.Say(Format("Tarvolen\\RGW gone (%u entries); the removal changed nothing else: %s",
+               static_cast<unsigned>(removal.removed.size()), elsewhere.empty() ? "yes" : "no"));
+  if (!elsewhere.empty())
+    return Failed("the removal also changed " + Joined(elsewhere.added) + Joined(elsewhere.removed) + Joined(elsewhere.changed));
+
+  // Before the install against after the removal.
+  const ListingChanges since = CompareListings(c.beforeInstall, afterRemoval);
+  std::vector<std::string>& left = c.figures.leftOver;
+  left.clear();
+  std::vector<std::string> unexpected;
+  auto note = [&](const std::vector<std::string>& paths, const char* what) {
+    for (const std::string& p : paths) {
+      const char* why = WhyLeft(p);
+      left.push_back(std::string(what) + " " + p);
+      if (why) c.Say(std::string("left in the simulator folder: ") + what + " " + p + " (" + why + ")");
+      else unexpected.push_back(std::string(what) + " " + p);
+    }
+  };
+  note(since.added, "added");
+  note(since.changed, "changed");
+  note(since.removed, "removed");
+  if (!unexpected.empty()) return Failed("the product changed the simulator folder beyond its design: " + Joined(unexpected));
+  return Worked(Format("registry keys and Tarvolen\\RGW gone; %u entries of the sample folder differ from before the "
+                       "install, each left by design",
+                       static_cast<unsigned>(left.size())));
+}
+
+}  // namespace rgw::demo
