@@ -115,6 +115,17 @@ StepOutcome InstallStep(UserSession::Context& c) {
     if (!help.Start(sim.product + "\\RGWHelp.exe", "", sim.product, c.simDesktop, &startError)) return;
     Driver& d = help.drv();
     auto ctl = [&](const char* name, int index = 0) { return d.Find("MAIN", name, index); };
+    // Whatever happens below, the program is left as a user leaves it.
+    struct Leave {
+      DesktopProgram& help;
+      bool& ended;
+      DWORD& exitCode;
+      ~Leave() {
+        Driver& d = help.drv();
+        if (help.Running() && !d.CurrentMessageBox() && d.Click(d.Find("MAIN", "btnExit")))
+          ended = help.WaitEnd(DesktopProgram::kWaitMs, &exitCode);
+      }
+    } leave{help, ended, exitCode};
     // The start-up has ended once its last question (the offer of the inactive airport) is
     // answered and the button panel shows; without an offer, once the panel has shown with no
     // box for a while.
@@ -167,7 +178,6 @@ StepOutcome InstallStep(UserSession::Context& c) {
       AnswerBox(d, boxes);
       return d.Shown(ctl("frmBase")) && !d.CurrentMessageBox();
     });
-    if (d.Click(ctl("btnExit"))) ended = help.WaitEnd(DesktopProgram::kWaitMs, &exitCode);
   });
   if (!startError && !boxes.seen.empty())
     for (const std::string& b : boxes.seen) c.Say("RGWHelp asked " + b);
