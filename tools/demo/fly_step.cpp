@@ -57,6 +57,19 @@ StepOutcome FlyStep(UserSession::Context& c) {
                               : "the sample airport's scenery: " + ran);
   c.Say("scenery: " + ran);
 
+  // The airport's service menu in an interface window of the simulator.
+  std::vector<std::string> menuLines;
+  WaitFor([&] {
+    menuLines.clear();
+    for (const std::string& l : TraceLines(c.Trace(), "textwin")) {
+      const size_t text = l.find(" text=");
+      if (l.rfind("line ", 0) == 0 && text != std::string::npos) menuLines.push_back("\"" + l.substr(text + 6) + "\"");
+    }
+    return menuLines.size() >= 2;
+  }, kStartLimitMs);
+  c.Say("the simulator shows the airport's service menu in an interface window: " + Joined(menuLines));
+  if (menuLines.size() < 2) return Failed("the sample airport opened no service menu in the simulator");
+
   // Our modules, from where the manager installed them.
   struct Wanted {
     const char* name;

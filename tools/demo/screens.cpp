@@ -11,16 +11,20 @@ namespace {
 
 // The host path of a Windows path, from Wine's own translation (empty elsewhere).
 std::string UnixPath(const std::string& path) {
-  using ToUnix = char*(__cdecl*)(const char*);
+  using ToUnix = char*(__cdecl*)(const wchar_t*);
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
   if (!toUnix) return "";
-  char* unix = toUnix(path.c_str());
+  std::wstring wide(MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  char* unix = toUnix(wide.c_str());
   if (!unix) return "";
   std::string out = unix;
   HeapFree(GetProcessHeap(), 0, unix);
   return out;
 }
+
+constexpr DWORD kGrabLimitMs = 20000;
 
 std::string Grabber() {
   const char* set = std::getenv("RGW_SCREEN_GRABBER");
@@ -35,24 +39,27 @@ Screens::Screens(std::string folder) : folder_(std::move(folder)) {
 
 bool Screens::Capture(HWND window, const std::string& name, std::string& error) {
   if (!enabled()) return false;
-  const auto xWindow = reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window"));
-  if (!xWindow) {
+  RECT r{};
+  if (!GetPropA(window, "__wine_x11_whole_window") || !GetWindowRect(window, &r) || r.right <= r.left) {
     error = "the window has no X window (not under the x11 graphics driver)";
     return false;
   }
   const std::string file = folder_ + "\\" + name + ".png";
-  const std::string unixFile = UnixPath(file);
-  if (unixFile.empty()) {
-    error = "no host path for " + file;
+  const std::string unixFolder = UnixPath(folder_);  // the folder exists, the file not yet
+  if (unixFolder.empty()) {
+    error = "no host path for " + folder_;
     return false;
   }
+  const std::string unixFile = unixFolder + "/" + name + ".png";
   // On top, and time to paint.
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sleep(700);
+  // The screen's part where the window lies (without a window manager the X screen and the
+  // Windows desktop share their coordinates).
   char command[1024];
-  std::snprintf(command, sizeof command, "%s -window 0x%lx \"%s\"", Grabber().c_str(),
-                static_cast<unsigned long>(xWindow), unixFile.c_str());
+  std::snprintf(command, sizeof command, "%s -window root -crop %ldx%ld+%ld+%ld +repage \"%s\"", Grabber().c_str(),
+                r.right - r.left, r.bottom - r.top, r.left, r.top, unixFile.c_str());
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -61,11 +68,21 @@ bool Screens::Capture(HWND window, const std::string& name, std::string& error) 
     error = "the screen grabber " + Grabber() + " did not start";
     return false;
   }
-  const bool ended = WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  if (!ended || GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+  // Wine gives no process handle to wait on for a host program: the picture is waited for
+  // until its size has stayed the same for a moment.
+  if (pi.hThread) CloseHandle(pi.hThread);
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  const DWORD start = GetTickCount();
+  DWORD size = 0;
+  int same = 0;
+  while (GetTickCount() - start < kGrabLimitMs && same < 3) {
+    Sleep(200);
+    WIN32_FILE_ATTRIBUTE_DATA a{};
+    const DWORD now = GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &a) ? a.nFileSizeLow : 0;
+    same = now && now == size ? same + 1 : 0;
+    size = now;
+  }
+  if (same < 3) {
     error = "the screen grabber wrote no " + file;
     return false;
   }

@@ -1,8 +1,8 @@
 // Pictures of the programs' windows for `./rgw demo --screens DIR`: under a virtual X display
-// with Wine's x11 graphics driver every top-level window is an X window of its own, which the
-// X screen grabber (ImageMagick's import, a program of the host that Wine starts for us) saves
-// as a PNG. Without a folder, or without an X window (the null graphics driver of the test
-// runs), nothing is taken.
+// with Wine's x11 graphics driver every top-level window is drawn on the X screen, whose part
+// under the window the X screen grabber (ImageMagick's import, a program of the host that Wine
+// starts for us) saves as a PNG. Without a folder, or without an X window (the null graphics
+// driver of the test runs), nothing is taken.
 #pragma once
 
 #include <windows.h>

@@ -56,6 +56,12 @@ StepOutcome ServeStep(UserSession::Context& c) {
     return Failed("the stairs do not stand at Door1");
   c.Say(Format("service sound %s playing (NeskCore's sound 0x%08lX)", c.sim.sound.c_str(),
                static_cast<unsigned long>(seen.sound)));
+  if (c.screens.enabled()) {
+    c.simDesktop.RunOn([&] {
+      std::string why;
+      if (!c.screens.Capture(c.simulator.MainWindow(), "simulator-service-menu", why)) c.Say("no picture: " + why);
+    });
+  }
 
   // RGWRemote on the second computer.
   DesktopProgram remote;

@@ -107,11 +107,15 @@ BOOL CALLBACK FindMainWindow(HWND w, LPARAM found) {
 }
 }  // namespace
 
-bool SimProcess::RequestClose() const {
+HWND SimProcess::MainWindow() const {
   // The main window belongs to the program's main thread, which runs the ticks.
   HWND window = nullptr;
   EnumThreadWindows(info_.dwThreadId, &FindMainWindow, reinterpret_cast<LPARAM>(&window));
-  if (!window) window = FindWindowA(fs9::kMainWindowClass, nullptr);
+  return window ? window : FindWindowA(fs9::kMainWindowClass, nullptr);
+}
+
+bool SimProcess::RequestClose() const {
+  HWND window = MainWindow();
   return window && PostMessageA(window, WM_CLOSE, 0, 0) != FALSE;
 }
 

@@ -54,6 +54,8 @@ class SimProcess {
   std::vector<std::string> LoadedModulePaths() const;
   // Private bytes of the process now (0 when it cannot be read).
   size_t PrivateBytes() const;
+  // From a thread on the simulator's desktop: its main window (null when not found).
+  HWND MainWindow() const;
   // From a thread on the simulator's desktop: WM_CLOSE to its main window; false when the
   // window was not found.
   bool RequestClose() const;
