@@ -8,7 +8,10 @@
 //   tcp_link_read     the same read over TCP, against a bare loopback TCP ping-pong;
 //   busy_tick         the per-tick cost of the busy scene, against the stand-in's empty tick;
 //   nesknet_memory    the simulator process's private bytes after 100,000 request-reply
-//                     exchanges, against the same probe before them.
+//                     exchanges, against the same probe before them;
+//   manager_library_N the manager's read, check and rewrite of a generated scenery library
+//                     of N areas (1,000 and 10,000), against a raw read and write of the
+//                     same bytes; the 10,000 line also gives the growth of the time per area.
 // A benchmark that cannot run says why on its line; the program always exits 0, and it
 // asserts nothing about speed.
 #include <winsock2.h>
@@ -20,6 +23,7 @@
 
 #include "baseline_sizes.h"
 #include "busy_scene.h"
+#include "manager_library.h"
 #include "link/win_handles.h"
 #include "net_functions.h"
 #include "sample_folder.h"
@@ -194,9 +198,38 @@ double LinkReads(const std::string& address, int port, int count, std::string& w
   return micros;
 }
 
+// The manager's scenery library check, at two sizes, to show how it grows.
+void ManagerLibraryLines() {
+  double perArea1000 = 0;
+  for (int areas : {1000, 10000}) {
+    const rgw::bench::LibraryCost c = rgw::bench::MeasureLibraryCheck(areas, areas >= 10000 ? 3 : 10);
+    const std::string name = "manager_library_" + std::to_string(areas);
+    if (!c.ok) {
+      NotMeasured(name.c_str(), c.error);
+      continue;
+    }
+    const double perArea = c.checkMicros / areas;
+    // The folder tests are system calls per area that the check must make; the rest is the
+    // manager's own reading, checking and writing of the text, compared to the raw bytes too.
+    const double rest = c.checkMicros - c.folderMicros;
+    std::printf("bench %s: %.0f us (baseline %.0f us, ratio %.2f) [%.2f us per area", name.c_str(), c.checkMicros,
+                c.rawMicros, c.rawMicros > 0 ? c.checkMicros / c.rawMicros : 0.0, perArea);
+    if (areas == 1000) perArea1000 = perArea;
+    else if (perArea1000 > 0) std::printf(", %.2f times the time per area of 1000 areas", perArea / perArea1000);
+    std::printf("; folder tests of the areas %.0f us, the rest %.0f us, ratio %.2f]\n", c.folderMicros, rest,
+                c.rawMicros > 0 ? rest / c.rawMicros : 0.0);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "./rgw bench manager_library" runs that benchmark alone (it needs no simulator).
+  if (argc > 1 && std::string(argv[1]) == "manager_library") {
+    ManagerLibraryLines();
+    return 0;
+  }
   SampleSources sources;
   sources.buildDir = SampleSources::BuildDirOfProgram();
   sources.testdataDir = SampleSources::Native(RGW_TESTDATA_DIR);
@@ -280,5 +313,7 @@ int main() {
                 cost.emptyMicros > 0 ? cost.busyMicros / cost.emptyMicros : 0.0,
                 cost.scriptThreads, cost.interfaceWindows, cost.busyMicros - cost.emptyMicros);
   }
+
+  ManagerLibraryLines();
   return 0;
 }

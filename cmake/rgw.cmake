@@ -2,12 +2,19 @@
 
 set(RGW_IMAGE_DIR ${CMAKE_BINARY_DIR}/dist/Tarvolen/RGW CACHE INTERNAL "product folder image")
 set(RGW_PRODUCT_VERSION 2.0.26 CACHE INTERNAL "")
+# The full debug information of every shipped file, for resolving a crash address.
+set(RGW_SYMBOLS_DIR ${CMAKE_BINARY_DIR}/symbols CACHE INTERNAL "debug files of the image")
 
 # Compiler defaults of every target of ours.
 function(rgw_target_defaults target)
   target_compile_features(${target} PRIVATE cxx_std_20)
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:CXX,C>:-Wall -Wextra -fexec-charset=CP1252>)
+    $<$<COMPILE_LANGUAGE:CXX,C>:-Wall -Wextra -fexec-charset=CP1252>
+    # File names that reach the code (assertions, __FILE__) are relative to the source tree and
+    # the build folder, so that no shipped file carries the paths of the machine it was built on.
+    # The debug information keeps whole paths: it is stripped into the symbols folder.
+    $<$<COMPILE_LANGUAGE:CXX,C>:-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=
+                                -fmacro-prefix-map=${CMAKE_BINARY_DIR}/=build/>)
   target_compile_definitions(${target} PRIVATE
     WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 endfunction()
@@ -80,6 +87,14 @@ function(rgw_deliverable target)
   if(D_LIBS)
     target_link_libraries(${target} PRIVATE ${D_LIBS})
   endif()
+  # The image holds the file stripped; its debug information goes to the symbols folder, and
+  # a debug link in the file names it.
+  set(debug_file ${RGW_SYMBOLS_DIR}/${D_FILE_NAME}.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${RGW_SYMBOLS_DIR}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
+    VERBATIM)
   set_property(GLOBAL APPEND PROPERTY RGW_DELIVERABLES ${target})
 endfunction()
 

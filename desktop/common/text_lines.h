@@ -15,6 +15,9 @@ using LineList = std::vector<std::string>;
 // read error (the lines read so far stay in the list).
 bool ReadLines(LineList& list, std::FILE* file);
 
+// Appends the lines of a text held in memory, by the same rules as ReadLines.
+void SplitTextLines(LineList& list, const std::string& text);
+
 // Opens the file and reads it with ReadLines; false when it cannot be opened.
 bool ReadLinesFromFile(LineList& list, const std::string& path);
 

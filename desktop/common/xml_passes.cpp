@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/text_encoding.h"
 #include "common/text_helpers.h"
 
 namespace rgw {
@@ -13,6 +14,20 @@ namespace {
 std::string Clean(std::string s) {
   std::replace(s.begin(), s.end(), '\t', ' ');
   return Trim(s);
+}
+
+// A UTF-8 byte-order mark in front of the first line belongs to no line: the passes work on
+// the line without it and put it back in front of their first output line.
+std::string TakeMark(const LineList& input, std::string* first) {
+  if (input.empty() || !HasUtf8Mark(input[0])) return "";
+  *first = input[0].substr(kUtf8Mark.size());
+  return std::string(kUtf8Mark);
+}
+
+void PutMark(const std::string& mark, LineList& output, std::size_t firstOutput) {
+  if (mark.empty()) return;
+  if (output.size() == firstOutput) output.push_back("");
+  output[firstOutput].insert(0, mark);
 }
 
 }  // namespace
@@ -25,10 +40,13 @@ std::string CommentSafe(std::string text) {
 
 bool IndentXmlLines(const LineList& input, LineList& output) {
   try {
+    std::string first;
+    const std::string mark = TakeMark(input, &first);
+    const std::size_t firstOutput = output.size();
     int depth = 0;
     bool afterEnd = false;
-    for (const std::string& raw : input) {
-      std::string line = Clean(raw);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+      std::string line = Clean(i == 0 && !mark.empty() ? first : input[i]);
       bool opens = false;
       if (!line.empty()) {
         const bool special = StartsWith(line, "<!") || StartsWith(line, "<?");
@@ -42,6 +60,7 @@ bool IndentXmlLines(const LineList& input, LineList& output) {
       output.push_back(std::string(static_cast<std::size_t>(depth), '\t') + line);
       if (opens) ++depth;
     }
+    PutMark(mark, output, firstOutput);
     return true;
   } catch (...) {
     return false;
@@ -51,9 +70,12 @@ bool IndentXmlLines(const LineList& input, LineList& output) {
 bool SplitXmlTags(const LineList& input, LineList& output) {
   try {
     enum class Mode { Start, Between, Declaration, Comment, Tag };
+    std::string first;
+    const std::string mark = TakeMark(input, &first);
+    const std::size_t firstOutput = output.size();
     const std::size_t count = input.size();
     std::size_t i = 1;  // 1-based line number of current
-    std::string current = count > 0 ? Clean(input[0]) : "";
+    std::string current = count > 0 ? Clean(mark.empty() ? input[0] : first) : "";
     Mode mode = Mode::Start;
     // Appends current up to and including position end, and keeps the trimmed rest.
     auto takeUpTo = [&](std::size_t end) {
@@ -102,6 +124,7 @@ bool SplitXmlTags(const LineList& input, LineList& output) {
         if (i <= count) current = Clean(input[i - 1]);
       }
     }
+    PutMark(mark, output, firstOutput);
     return true;
   } catch (...) {
     return false;

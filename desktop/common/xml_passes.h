@@ -1,6 +1,8 @@
 // Two line passes over XML text, used on FSX's add-on launch list before it is parsed and
 // after it is rewritten: one puts every tag on a line of its own, the other re-indents by
-// nesting depth and turns stray text after the document's end into comments.
+// nesting depth and turns stray text after the document's end into comments. A UTF-8
+// byte-order mark at the start of the first line is part of no line: it stays at the start of
+// the first output line, and the lines are split and indented as if it were not there.
 #pragma once
 
 #include "common/text_lines.h"

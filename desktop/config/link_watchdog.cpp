@@ -40,7 +40,7 @@ void ConfigTool::WatchdogTick() {
   forms::Timer& timer = MAINC.GetTimer("TimerAll");
   timer.SetEnabled(false);
   const ULONGLONG now = static_cast<ULONGLONG>(time(nullptr));
-  // 1. A request waits for its reply: leave it alone for a while.
+  // A request waits for its reply: leave it alone for a while.
   if (LinkUp() && !net_.ReplyArrived()) {
     if (now - NetStatusDate <= kOverdueSeconds) {
       StatusColor(kYellow);
@@ -49,10 +49,10 @@ void ConfigTool::WatchdogTick() {
     }
     net_.MarkLinkLost();
   }
-  // 2.
+  // Start a new round of ten seconds.
   NetStatusDate = now;
   timer.SetInterval(10000);
-  // 3. Reconnect and check the simulator.
+  // Reconnect and check the simulator.
   bool linked = LinkUp();
   if (!linked) {
     net_.CloseLink();
@@ -86,7 +86,7 @@ void ConfigTool::WatchdogTick() {
       }
     }
   }
-  // 4. The link is up: bring the editor back when it is wanted.
+  // The link is up: bring the editor back when it is wanted.
   if (linked && net_.LinkState() == toolproto::WindowLink) {
     forms::Control& status = C("lbStatus");
     status.SetCaption("Local");
@@ -102,7 +102,7 @@ void ConfigTool::WatchdogTick() {
       return;
     }
   }
-  // 5. No link: the editor gives way to the error panel.
+  // No link: the editor gives way to the error panel.
   if (C("frmInfo").Tag == "ON") {
     C("frmInfo").SetVisible(false);
     C("frmError").SetVisible(true);

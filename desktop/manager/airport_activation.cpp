@@ -1,10 +1,10 @@
 // The airport collection of one manager run and the activation work on it.
 #include "manager/airport_activation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <stdexcept>
 
 #include "common/file_operations.h"
 #include "common/file_search.h"
@@ -43,19 +43,33 @@ bool AirportActivation::CheckAirport() {
 
 bool AirportActivation::CheckAirportSteps() {
   apt.clear();
+  // A package that cannot be read is left out and named to the user; the others are loaded.
+  std::vector<std::string> skipped, skippedLines;
   for (const FoundEntry& e : FindEntries(values_.AirportPath + kPackagePattern, kFileMask)) {
     auto airport = std::make_unique<cAirport>(context_);
-    if (!airport->init(values_.AirportPath, e.name)) return false;
-    for (const auto& known : apt)
-      if (known->Name == airport->Name)
-        throw std::runtime_error("the airport " + airport->Name + " of " + e.name +
-                                 " is already known from " + known->Filename + ".BGL");
-    if (c_CustomAirports* textures = CAirports()) textures->AddICAO(airport->icao);
-    apt.push_back(std::move(airport));
+    const std::string path = values_.AirportPath + "\\" + e.name;
+    const cAirport* known = nullptr;
+    const bool read = airport->init(values_.AirportPath, e.name);
+    if (read)
+      for (const auto& a : apt)
+        if (a->Name == airport->Name) known = a.get();
+    if (!read || known) {
+      skipped.push_back(UpperCase(e.name));
+      skippedLines.push_back("- " + path +
+                             (known ? (German() ? " (der Airport " : " (the airport ") + airport->Name +
+                                          (German() ? " kommt schon in " : " is already known from ") +
+                                          known->Filename + ".BGL" + (German() ? " vor)" : ")")
+                                    : ""));
+    } else {
+      if (c_CustomAirports* textures = CAirports()) textures->AddICAO(airport->icao);
+      apt.push_back(std::move(airport));
+    }
     dialogs_.ProcessEvents();
   }
+  if (!skipped.empty()) ShowSkippedPackages(skippedLines);
 
-  // Copies in SCENERY of packages that are gone or not for this simulator.
+  // Copies in SCENERY of packages that are gone or not for this simulator. The copy of a
+  // package that was left out stays: the manager knows nothing of it in this run.
   std::vector<std::string> stale;
   for (const FoundEntry& e : FindEntries(values_.SceneryPath + kPackagePattern, kFileMask)) {
     const cAirport* owner = nullptr;
@@ -64,7 +78,8 @@ bool AirportActivation::CheckAirportSteps() {
         owner = a.get();
         break;
       }
-    if (!owner || !owner->FSVersionCheck()) stale.push_back(values_.SceneryPath + "\\" + e.name);
+    const bool leftOut = std::find(skipped.begin(), skipped.end(), UpperCase(e.name)) != skipped.end();
+    if (!leftOut && (!owner || !owner->FSVersionCheck())) stale.push_back(values_.SceneryPath + "\\" + e.name);
   }
   for (const std::string& path : stale) DeleteFiles(path, true, true);
 
@@ -105,6 +120,19 @@ bool AirportActivation::CheckAirportSteps() {
   }
   values_.firstload = false;
   return true;
+}
+
+void AirportActivation::ShowSkippedPackages(const std::vector<std::string>& lines) {
+  std::string list;
+  for (const std::string& l : lines) list += l + "\n";
+  if (German())
+    dialogs_.Show("Folgende Airport-Dateien konnten nicht gelesen werden und werden übergangen:\n\n" + list +
+                      "\nBitte diese Airports neu installieren.",
+                  "Read Error!", MessageIcon::Error);
+  else
+    dialogs_.Show("The following airport files could not be read and are left out:\n\n" + list +
+                      "\nPlease install these airports again.",
+                  "Read Error!", MessageIcon::Error);
 }
 
 void AirportActivation::ActivateInactiveAirports() {

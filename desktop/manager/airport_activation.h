@@ -67,6 +67,8 @@ class AirportActivation {
   bool German() const { return values_.lang == 1; }
   void ShowSaved();
   bool CheckAirportSteps();
+  // The box that names the packages the check left out.
+  void ShowSkippedPackages(const std::vector<std::string>& lines);
 
   ManagerValues& values_;
   ManagerDialogs& dialogs_;

@@ -15,22 +15,9 @@
 #include <vector>
 
 #include "manager/addon_cfg.h"
+#include "manager/airport_package.h"
 
 namespace rgw::manager {
-
-// The bytes of the package header that the manager reads: where the scan starts, the marker
-// that precedes the version record and the word that stands for "no version".
-struct AirportPackageHeader {
-  static constexpr std::size_t kScanStart = 159;
-  static constexpr std::size_t kIdLength = 4;
-  static constexpr std::size_t kAfterNameMark = 11;  // the scan goes on here after "<"
-  static constexpr char kVersionMarker[] = ">1904>";
-  static constexpr std::size_t kVersionOffset = 16;  // from the marker's ">"
-  static constexpr std::size_t kFlagOffset = 20;
-  static constexpr std::uint32_t kNoVersion = 0xFFE20089;
-  static constexpr std::int16_t kFS2004Flag = 0x10;
-  static constexpr std::int16_t kFSXFlag = 0x20;
-};
 
 class cAirport {
  public:

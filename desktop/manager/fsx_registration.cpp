@@ -4,13 +4,12 @@
 // \Microsoft\FSX; each is backed up (checked) before the manager replaces it.
 #include <windows.h>
 
-#include <cstdio>
 #include <exception>
-#include <memory>
 
 #include "common/atomic_file.h"
 #include "common/file_operations.h"
 #include "common/file_search.h"
+#include "common/text_encoding.h"
 #include "common/text_helpers.h"
 #include "common/xml_passes.h"
 #include "manager/file_backup.h"
@@ -24,22 +23,26 @@ constexpr const char* kXmlTitle = "Neskora Check";
 constexpr const char* kCfgTitle = "Neskora FSX.CFG Check";
 constexpr const char* kLoaderPath = "Neskora\\NeskCoreX.dll";
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 std::string Clean(const std::string& line) { return Trim(line, " \t"); }
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-enum class ReadResult { Ok, CannotOpen, CannotRead };
-
-ReadResult ReadFileLines(const std::string& path, LineList& lines) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) return ReadResult::CannotOpen;
-  return ReadLines(lines, f.get()) ? ReadResult::Ok : ReadResult::CannotRead;
+// Reads one of FSX's text files into lines: 8-bit text as it stands, UTF-16 (with its mark)
+// as UTF-8 with the UTF-8 mark. False with the reason for the user.
+bool ReadFsxText(const std::string& path, LineList& lines, TextEncoding& encoding, std::string& why) {
+  std::string bytes, text;
+  if (!ReadWholeFile(path, bytes)) {
+    why = ErrorDescription(GetLastError());
+    return false;
+  }
+  if (!DecodeTextFile(bytes, &encoding, &text)) {
+    why = path + " begins with the mark of UTF-16 text, but is no valid UTF-16 text.";
+    return false;
+  }
+  SplitTextLines(lines, text);
+  return true;
 }
 
 std::string JoinCrLf(const LineList& lines) {
@@ -64,11 +67,13 @@ std::string FsxFolder(const std::string& roaming, ManagerDialogs& dialogs, const
   return fsx;
 }
 
-// Replaces one of FSX's files with the lines, after a checked backup under the dated name
-// that starts with backupPrefix (no backup when the prefix is empty). 0, or -10 after the box.
+// Replaces one of FSX's files with the lines in the file's encoding, after a checked backup
+// under the dated name that starts with backupPrefix (no backup when the prefix is empty).
+// 0, or -10 after the box.
 std::int16_t BackupAndWrite(ManagerDialogs& dialogs, const std::string& folder,
                             const std::string& fileName, const std::string& backupPrefix,
-                            const LineList& lines, const char* title) {
+                            const LineList& lines, const char* title,
+                            TextEncoding encoding = TextEncoding::Bytes) {
   const std::string path = folder + "\\" + fileName;
   if (!backupPrefix.empty()) {
     SYSTEMTIME now;
@@ -82,7 +87,7 @@ std::int16_t BackupAndWrite(ManagerDialogs& dialogs, const std::string& folder,
     }
   }
   DWORD error = 0;
-  if (!WriteFileAtomically(path, JoinCrLf(lines), &error)) {
+  if (!WriteFileAtomically(path, EncodeTextFile(JoinCrLf(lines), encoding), &error)) {
     dialogs.Show("FSX: RGW can not write " + fileName + " in User Appdata, contact Support:\n" +
                      ErrorDescription(error),
                  title, MessageIcon::Error);
@@ -172,7 +177,8 @@ int RemoveStaleTrustedLines(LineList& lines) {
   int removed = 0;
   bool inSection = false;
   for (std::size_t i = 0; i < lines.size();) {
-    const std::string text = Clean(lines[i]);
+    // A byte-order mark in front of the first line is part of no line.
+    const std::string text = Clean(i == 0 && HasUtf8Mark(lines[i]) ? lines[i].substr(kUtf8Mark.size()) : lines[i]);
     const std::string up = UpperCase(text);
     if (!inSection) {
       inSection = StartsWith(up, "[TRUSTED]");
@@ -199,14 +205,17 @@ std::int16_t NeskoraModules::CheckDllXml() {
     const std::string path = fsx + "\\DLL.XML";
     LineList lines;
     bool isNew = false, replaced = false;
+    TextEncoding encoding = TextEncoding::Bytes;
     if (!FileExists(path)) {
       lines = NewLaunchListLines();
       isNew = true;
     } else {
       LineList raw;
       const std::string cannotRead = "FSX: RGW can not read DLL.XML in User Appdata, contact Support:\n";
-      if (ReadFileLines(path, raw) != ReadResult::Ok) {
-        dialogs_.Show(cannotRead + ErrorDescription(GetLastError()), kXmlTitle, MessageIcon::Error);
+      // A file in UTF-16 is worked on as UTF-8 and written back in UTF-16; its mark stays.
+      std::string why;
+      if (!ReadFsxText(path, raw, encoding, why)) {
+        dialogs_.Show(cannotRead + why, kXmlTitle, MessageIcon::Error);
         return -10;
       }
       if (!SplitXmlTags(raw, lines)) {
@@ -214,7 +223,9 @@ std::int16_t NeskoraModules::CheckDllXml() {
                       MessageIcon::Error);
         return -10;
       }
-      const LaunchListRepair repair = RepairLaunchList(lines, values_.FSPath);
+      // A text in UTF-8 names the simulator folder in UTF-8.
+      const LaunchListRepair repair = RepairLaunchList(
+          lines, !raw.empty() && HasUtf8Mark(raw[0]) ? AnsiToUtf8(values_.FSPath) : values_.FSPath);
       if (repair.failed) {
         dialogs_.Show(modifyError + "The file has no end line </SimBase.Document>.", kXmlTitle,
                       MessageIcon::Error);
@@ -230,7 +241,7 @@ std::int16_t NeskoraModules::CheckDllXml() {
       return -10;
     }
     return BackupAndWrite(dialogs_, fsx, "DLL.XML", replaced && !isNew ? "DLL-XML-" : "",
-                          indented, kXmlTitle);
+                          indented, kXmlTitle, encoding);
   } catch (const std::exception& e) {
     dialogs_.Show(modifyError + e.what(), kXmlTitle, MessageIcon::Error);
     return -10;
@@ -248,15 +259,16 @@ std::int16_t NeskoraModules::CheckFsxCfgTrusted() {
       return -10;
     }
     LineList lines;
-    if (ReadFileLines(path, lines) != ReadResult::Ok) {
-      dialogs_.Show("FSX: RGW can not read FSX.CFG in User Appdata, contact Support:\n" +
-                        ErrorDescription(GetLastError()),
-                    kCfgTitle, MessageIcon::Error);
+    TextEncoding encoding = TextEncoding::Bytes;
+    std::string why;
+    if (!ReadFsxText(path, lines, encoding, why)) {
+      dialogs_.Show("FSX: RGW can not read FSX.CFG in User Appdata, contact Support:\n" + why, kCfgTitle,
+                    MessageIcon::Error);
       return -10;
     }
     if (RemoveStaleTrustedLines(lines) == 0) return 0;
     ShowHint = true;
-    return BackupAndWrite(dialogs_, fsx, "FSX.CFG", "FSX-CFG-", lines, kCfgTitle);
+    return BackupAndWrite(dialogs_, fsx, "FSX.CFG", "FSX-CFG-", lines, kCfgTitle, encoding);
   } catch (const std::exception& e) {
     dialogs_.Show(std::string("FSX: RGW get Error while check/modify FSX.CFG, contact Support:\n") +
                       e.what(),

@@ -169,5 +169,9 @@ void WireManagerParts(ManagerMain& main);
 // The start stamp of this installation: which program file was first started. It changes with
 // every installation or update, which makes the next start the first one.
 std::string InstallationStamp(const std::string& programPath);
+// The registry value of the product key that keeps the stamp of one installation: named by
+// the simulator and its folder, so that the installations of the product in FS2004 and in FSX
+// on one computer each have their own first start.
+std::string InstallStampName(bool fsx, const std::string& fsPath);
 
 }  // namespace rgw::manager

@@ -3,10 +3,14 @@
 // airport files in foreign areas, and the product's own area (exactly one, active, on top).
 // Every repair but the product area's creation and the switching off of an older product
 // generation runs only when the user answers Yes.
+#include <windows.h>
+
 #include <algorithm>
 #include <exception>
 #include <limits>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/file_operations.h"
 #include "common/file_search.h"
@@ -100,20 +104,22 @@ void cScnCfg::RenumberIDs() {
 }
 
 void cScnCfg::GroupPaths() {
+  // The groups follow the first area of each folder in LayerSort; inside a group the areas
+  // keep their LayerSort order. One pass with the groups kept by folder.
   for (cScnCfgEntry& e : SCNDIR) e.Done = false;
   PathSort.clear();
-  for (std::size_t i = 0; i < LayerSort.size(); ++i) {
-    cScnCfgEntry& first = SCNDIR[LayerSort[i]];
-    if (first.Done) continue;
-    const std::string folder = UpperCase(first.Pfad);
-    for (std::size_t j = i; j < LayerSort.size(); ++j) {
-      cScnCfgEntry& e = SCNDIR[LayerSort[j]];
-      if (!e.Done && UpperCase(e.Pfad) == folder) {
-        PathSort.push_back(LayerSort[j]);
-        e.Done = true;
-      }
-    }
+  std::unordered_map<std::string, std::size_t> groupOf;
+  std::vector<std::vector<std::size_t>> groups;
+  for (std::size_t at : LayerSort) {
+    const auto [it, added] = groupOf.emplace(UpperCase(SCNDIR[at].Pfad), groups.size());
+    if (added) groups.emplace_back();
+    groups[it->second].push_back(at);
   }
+  for (const std::vector<std::size_t>& group : groups)
+    for (std::size_t at : group) {
+      PathSort.push_back(at);
+      SCNDIR[at].Done = true;
+    }
 
   // Areas without a folder share no folder: they are never reported as duplicates.
   bool open = false, duplicates = false;
@@ -171,10 +177,10 @@ bool cScnCfgEntry::DirCheck(ManagerDialogs& dialogs) {
       err = 1;
       return true;
     }
+    // A folder of any attributes (hidden ones too): its own attributes tell, without a search.
     auto isFolder = [](const std::string& path) {
-      for (const FoundEntry& f : FindEntries(path, kFolderMask))
-        if (f.attributes & kAttrFolder) return true;
-      return false;
+      const DWORD attributes = GetFileAttributesA(path.c_str());
+      return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kAttrFolder);
     };
     if (isFolder(Pfad + "\\SCENERY")) return true;
     static constexpr std::string_view kScenery = "\\SCENERY";

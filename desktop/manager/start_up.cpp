@@ -62,6 +62,10 @@ std::string InstallationStamp(const std::string& programPath) {
   return UpperCase(programPath) + "|" + time + "|" + GetFileVersionText(programPath);
 }
 
+std::string InstallStampName(bool fsx, const std::string& fsPath) {
+  return std::string("InstallStamp ") + (fsx ? "FSX " : "FS9 ") + UpperCase(fsPath);
+}
+
 std::string ManagerMain::CaptionText() const {
   // The program file's version a.b.c gives "a.bc".
   const std::string text = GetFileVersionText(setup_.appPath + "\\" + setup_.programName + ".exe");
@@ -216,14 +220,17 @@ ManagerMain::Sequence ManagerMain::StartUpSequence() {
     EndProgram();
     return Sequence::Ended;
   }
+  if (!DetectSimulator()) return Disable();
+  // The first start after an installation or update is decided for this installation alone:
+  // another simulator's installation of the product keeps a stamp of its own.
   const std::string programPath = values.AppPath + "\\" + setup_.programName + ".exe";
   const std::string stamp = InstallationStamp(programPath);
-  const RegistryValue storedStamp = ReadRegistry(HKEY_LOCAL_MACHINE, ProductKey, "InstallStamp");
+  const std::string stampName = InstallStampName(values.IsFSX, values.FSPath);
+  const RegistryValue storedStamp = ReadRegistry(HKEY_LOCAL_MACHINE, ProductKey, stampName);
   const std::string* previous = std::get_if<std::string>(&storedStamp);
   values.firstload = !previous || *previous != stamp;
   firstloadAtStart_ = values.firstload;
 
-  if (!DetectSimulator()) return Disable();
   if (values.IsFSX && !CheckFsxFiles()) return Disable();
   if (!ResyncMode) MAIN.Show();
 
@@ -245,7 +252,7 @@ ManagerMain::Sequence ManagerMain::StartUpSequence() {
     dialogs_.Show("Error while Updateing Airport BGL Files,\rplease uncheck all Airport, SAVE, and recheck all Airports",
                   "Error reading Datafiles", MessageIcon::Error);
   // The first start after this installation is over once the airport check has seen it.
-  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "InstallStamp", stamp);
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, stampName, stamp);
 
   if (RepaintHelperIn(values.AirportPath) && !FSRunning(false)) C("frmRepaintHelper").SetVisible(true);
   if (RepaintHelperIn(values.SceneryPath)) C("cbRepainthelp").SetValue(1);

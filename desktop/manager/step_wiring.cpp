@@ -5,8 +5,6 @@
 #include "manager/manager_main.h"
 #include "manager/nesk_dialog.h"
 #include "manager/sim_modules.h"
-
-// mgrairports
 #include "manager/airport_list.h"
 #include "manager/texture_tables.h"
 

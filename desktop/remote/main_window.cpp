@@ -79,7 +79,7 @@ void RemoteTool::BuildMain() {
 }
 
 void RemoteTool::OnMainLoad() {
-  // 1. and 2. The design sizes and the scaled labels with their colours.
+  // The design sizes and the scaled labels with their colours.
   WFaktor = 1;
   ScaledControls.clear();
   auto add = [this](forms::Control& c, COLORREF fore, COLORREF back) {
@@ -94,7 +94,7 @@ void RemoteTool::OnMainLoad() {
   char title[32];
   std::snprintf(title, sizeof title, "RGWRemote %s", StrForm(RemoteVersion).c_str());
   MAIN.SetCaption(title);
-  // 3. The no-connection text and the status colours.
+  // The no-connection text and the status colours.
   MAIN("lberror").SetCaption(NoConnectionText);
   add(MAIN("lberror"), Red, KeyTextBack);
   MAIN("lbStatus").SetBackColor(StatusBack);
@@ -102,7 +102,7 @@ void RemoteTool::OnMainLoad() {
   SetStatusBar("", true);
   StatDisconn();
   ShowKeyPanel(false);
-  // 4. Settings, processor, layout, watchdog.
+  // Settings, processor, layout, watchdog.
   LoadRegistrySettings();
   if (options_.useSecondCpu) UseSecondCpu();
   Resizeform();

@@ -27,14 +27,14 @@ std::optional<int32_t> Number(const RegistryValue& v) {
 void RemoteTool::LoadRegistrySettings() {
   const HKEY root = options_.registryRoot;
   const std::string& key = options_.registryKey;
-  // 1. Window position and scale.
+  // Window position and scale.
   forms::Bounds window = MAIN.GetBounds();
   if (auto top = Number(ReadRegistry(root, key, "Top"))) window.top = *top;
   if (auto left = Number(ReadRegistry(root, key, "Left"))) window.left = *left;
   MAIN.SetBounds(window);
   if (auto factor = Number(ReadRegistry(root, key, "WFactor")))
     WFaktor = std::clamp(static_cast<float>(*factor) / 10.0f, MinScale, MaxScale);
-  // 2. Connection settings.
+  // Connection settings.
   ConfigIP.clear();
   ConfigPort = "19540";
   ConfigHide = 1;
@@ -44,7 +44,7 @@ void RemoteTool::LoadRegistrySettings() {
   if (const auto* s = std::get_if<std::string>(&ip)) ConfigIP = *s;
   if (const auto* s = std::get_if<std::string>(&port)) ConfigPort = *s;
   if (auto h = Number(hide)) ConfigHide = static_cast<int16_t>(*h == 1 ? 1 : 0);
-  // 3. Incomplete: the connection dialog before the main window shows.
+  // Incomplete: the connection dialog before the main window shows.
   const auto missing = [](const RegistryValue& v) { return std::holds_alternative<std::monostate>(v); };
   if (missing(ip) || missing(port) || missing(hide) || ConfigIP.empty()) OpenSetting();
 }

@@ -53,18 +53,18 @@ void RemoteTool::OpenSetting() {
 }
 
 bool RemoteTool::SaveSetting() {
-  // 1.
+  // The dialog's values.
   ConfigIP = Trim(Setting("tbIP").Text());
   ConfigPort = Trim(Setting("tbPort").Text());
   ConfigHide = static_cast<int16_t>(Setting("cbRGWWindow").Value() == 1 ? 1 : 0);
-  // 2. and 3.
+  // The key is written anew with the three values.
   const HKEY root = options_.registryRoot;
   const std::string& key = options_.registryKey;
   DeleteRegKey(root, key);
   if (WriteRegistry(root, key, "RemoteIP", ConfigIP, true) != 0) return false;
   if (WriteRegistry(root, key, "RemotePort", ConfigPort, true) != 0) return false;
   if (WriteRegistry(root, key, "HideWindow", std::string(ConfigHide == 1 ? "1" : "0"), true) != 0) return false;
-  // 4. The next tick connects to the new address.
+  // The next tick connects to the new address.
   net_.CloseLink();
   StatDisconn();
   Watchdog().SetEnabled(!ConfigIP.empty() && !ConfigPort.empty());

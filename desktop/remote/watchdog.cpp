@@ -32,7 +32,7 @@ class BusyScope {
 }  // namespace
 
 void RemoteTool::TimerALL() {
-  // 1. Not configured: the timer goes on ticking without doing anything.
+  // Not configured: the timer goes on ticking without doing anything.
   if (ConfigIP.empty() || ConfigPort.empty()) return;
   // A tick inside another link job's wait would start a second request or connect.
   if (inTick_) return;
@@ -54,7 +54,7 @@ void RemoteTool::Tick() {
   timer.SetEnabled(false);
   forms::Control& status = MAIN("lbStatus");
 
-  // 3. A request still waits: overdue for more than 15 seconds drops the link.
+  // A request still waits: overdue for more than 15 seconds drops the link.
   if (net_.LinkState() != toolproto::NoLink && !net_.ReplyArrived()) {
     if (std::time(nullptr) - LastWatchdogTick <= OverdueSeconds) {
       status.SetForeColor(Yellow);
@@ -64,9 +64,9 @@ void RemoteTool::Tick() {
     LastChangeCount = 0;
     net_.MarkLinkLost();
   }
-  // 4.
+  // This tick is the last one that found no request waiting.
   LastWatchdogTick = std::time(nullptr);
-  // 5. (Re)connect.
+  // (Re)connect.
   if (net_.LinkState() == toolproto::NoLink) {
     LastChangeCount = 0;
     net_.CloseLink();
@@ -88,25 +88,25 @@ void RemoteTool::Tick() {
     ShowKeyPanel(true);
     MAIN("btnCont", 4).SetEnabled(ReadServiceSettings());
   }
-  // 6. A request of the connect ran out of time.
+  // A request of the connect ran out of time.
   if (net_.LinkState() == toolproto::NoLink) {
     ShowNoConnection();
     RemoteActive = false;
     StatDisconn();
     return;
   }
-  // 7.
+  // Connected: the status shows the transport.
   status.SetCaption(net_.LinkState() == toolproto::WindowLink ? "Local" : "Remote");
   status.SetForeColor(Green);
-  // 8.
+  // The scenery learns once per connection that the remote tool is active.
   if (!RemoteActive) SetRemoteActive(true);
-  // 9.
+  // The last request was answered: read the menu anew.
   if (net_.ReplyArrived()) {
     RefreshMenu();
     SetStatusBar("", true);
     if (!MAIN("btnCont", 4).Enabled()) MAIN("btnCont", 4).SetEnabled(ReadServiceSettings());
   }
-  // 10.
+  // The next tick.
   timer.SetEnabled(true);
 }
 
@@ -133,34 +133,34 @@ void RemoteTool::SetRemoteActive(bool on) {
 }
 
 void RemoteTool::RefreshMenu() {
-  // 1. The head.
+  // The head.
   if (!net_.ReadBlock(1, 0, 12, RemoteMenuKey.key0, RemoteMenuKey.key1, 0) || net_.ReplyData().size() < 12) {
     LastChangeCount = 0;
     return;
   }
   RemoteMenuHead head{};
   std::memcpy(&head, net_.ReplyData().data(), 12);
-  // 2.
+  // A menu switched off by the scenery needs the active word again.
   if (head.active == 0) RemoteActive = false;
   RequiredVersion = head.requiredVersion;
-  // 3. Not ready, or meant for a newer tool.
+  // Not ready, or meant for a newer tool.
   if (MenuRefused(RequiredVersion)) {
     if (RequiredVersion > 0) MAIN("lberror").SetCaption(VersionTooOldText(RequiredVersion));
     LastChangeCount = 0;
     ShowKeyPanel(false);
     return;
   }
-  // 4.
+  // A menu is there; its texts are read only when they changed.
   ShowKeyPanel(true);
   if (head.changeCounter == LastChangeCount) return;
   LastChangeCount = head.changeCounter;
-  // 5. The texts.
+  // The texts.
   if (!net_.ReadBlock(1, offsetof(RemoteMenuHead, unused), TextAreaLength(head.textLength), RemoteMenuKey.key0,
                       RemoteMenuKey.key1, 0)) {
     LastChangeCount = 0;
     return;
   }
-  // 6. to 8.
+  // The header, the top line and the key lines; keys without a text are hidden.
   const MenuTexts texts = SplitMenuTexts(net_.ReplyData());
   MAIN("tbHeader").SetCaption(WithoutCloseMarker(texts.header));
   MAIN("tbTop").SetCaption(texts.top);

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "dispatch.h"
 #include "link/link_header.h"
 #include "link/channel0.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 
 namespace nscx {
 

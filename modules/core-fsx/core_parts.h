@@ -10,13 +10,13 @@
 #include "aircraft_watch.h"
 #include "display_objects.h"
 #include "sounds.h"
-#include "ui_parts.h"  // fsxmenus
+#include "ui_parts.h"
 
 namespace nscx {
-// fsxmenus: menus, hot keys, main-window subclass; interface windows, dialogs, message box,
-// About: declared in ui_parts.h.
+// Menus, hot keys, main-window subclass; interface windows, dialogs, message box, About:
+// declared in ui_parts.h.
 
-// fsxscripts: link files, packages and scripts.
+// Link files, packages and scripts.
 int32_t LoadLinkFiles();  // 1 done, 0 a package record not stored, -1 a module not listed
 void UnloadLinkFiles();
 void StopScriptRunner();
@@ -24,7 +24,7 @@ int32_t __stdcall RunScriptNow(uint32_t);
 int32_t __stdcall StartScript(uint32_t);
 int32_t __stdcall StopScript(uint32_t);
 
-// fsxsound: sounds, aircraft watch and display objects (sounds.h, aircraft_watch.h,
-// display_objects.h).
+// Sounds, aircraft watch and display objects: declared in sounds.h, aircraft_watch.h and
+// display_objects.h.
 
 }  // namespace nscx

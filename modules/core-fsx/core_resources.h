@@ -1,13 +1,13 @@
 // Resource ids of NSCX_AP.dll (string table, dialogs, bitmaps), shared by the .rc file and
-// the code that loads them. Each part adds its ids in its own block.
+// the code that loads them.
 #pragma once
 
-// fsxcore:
+// The core's message captions.
 #define IDS_CAPTION_ERROR 108
 #define IDS_CAPTION_WARNING 109
 #define IDS_COULD_NOT_LOAD_LIBRARY 112
 
-// fsxmenus:
+// The menu, the shell's errors and the About box.
 #define IDB_LOGO 102
 #define IDD_ABOUT 103
 #define IDS_MENU_MAKER 104
@@ -21,7 +21,3 @@
 #define IDC_TITLE 1004
 #define IDC_SUBTITLE 1005
 #define IDC_MODULE_LIST 1006
-
-// fsxscripts:
-
-// fsxsound:

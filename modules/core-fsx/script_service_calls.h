@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "service_table.h"
 #include "sim_bindings.h"
 

@@ -1,7 +1,7 @@
 // The `CoreServiceTable` that the core writes into word 1 of every module header it loads.
 #pragma once
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 
 namespace nscx {
 

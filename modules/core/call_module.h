@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 
 namespace neskcore {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "core/key_sets.h"
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "fs2004/world_position.h"
 
 namespace neskcore {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "fs2004/sim_interface.h"
 #include "fs2004/world_position.h"
 

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "dispatcher.h"
 #include "fs2004/scenery_interface.h"
 #include "fs2004/sim_interface.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "sim_binding.h"
 #include "system_refresh.h"
 

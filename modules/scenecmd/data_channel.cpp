@@ -12,7 +12,7 @@
 #include "block_store.h"
 #include "chor_state.h"
 #include "door_profile.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "link/data_channel.h"
 
 namespace chor {

@@ -8,7 +8,7 @@
 #include "data_commands.h"
 #include "file_commands.h"
 #include "interpolation.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "system_refresh.h"
 #include "variables.h"
 

@@ -9,7 +9,7 @@
 
 #include "block_store.h"
 #include "chor_state.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "variables.h"
 
 namespace chor {

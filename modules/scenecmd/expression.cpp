@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "variables.h"
 
 namespace chor {

@@ -10,7 +10,7 @@
 
 #include "core_services.h"
 #include "fs2004/text_window_interface.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "sound_menu_commands.h"
 #include "variables.h"
 

@@ -16,7 +16,7 @@
 #include "fs2004/environment_interface.h"
 #include "fs2004/geo_math_interface.h"
 #include "fs2004/scenery_interface.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "variables.h"
 
 namespace chor {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "chor_state.h"
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 
 namespace chor {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core_services.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "variables.h"
 
 namespace chor {

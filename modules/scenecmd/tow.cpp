@@ -11,7 +11,7 @@
 #include "core_services.h"
 #include "fs2004/aircraft_interface.h"
 #include "fs2004/geo_math_interface.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "variables.h"
 
 namespace chor {

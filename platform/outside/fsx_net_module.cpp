@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "fsx/fsx_interface.h"
 #include "outside_record.h"
 

@@ -4,7 +4,7 @@
 // through the service table, so a test sees that the table was written before init.
 #include <cstdint>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "outside_record.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "outside_record.h"
 
 namespace {

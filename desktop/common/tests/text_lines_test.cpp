@@ -1,4 +1,4 @@
-// ReadLines on files with CR LF, lone CR and lone LF line ends.
+// ReadLines on files and SplitTextLines on texts with CR LF, lone CR and lone LF line ends.
 #include "common/text_lines.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,9 @@ TEST(ReadLines, TakesEveryKindOfLineEnd) {
     L expected{"kept"};  // the list is appended to
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(lines, expected) << c.name;
+    L split{"kept"};
+    SplitTextLines(split, c.bytes);  // a text in memory gives the same lines
+    EXPECT_EQ(split, expected) << c.name;
   }
   L none;
   EXPECT_FALSE(ReadLinesFromFile(none, t / "missing.txt"));

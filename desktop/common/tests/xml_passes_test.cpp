@@ -60,6 +60,41 @@ TEST(XmlPasses, SplitThenIndentALaunchList) {
   EXPECT_EQ(indented, expectedIndent);
 }
 
+// A UTF-8 byte-order mark before the first line: both passes give the lines they give
+// without it, the mark in front of the first output line.
+TEST(XmlPasses, AByteOrderMarkIsPartOfNoLine) {
+  const std::string mark = "\xEF\xBB\xBF";
+  L raw;
+  ASSERT_TRUE(ReadLinesFromFile(raw, RGW_TESTDATA "/xml/DLL.XML"));
+  const struct Case { const char* name; L in; } cases[] = {
+      {"the launch list", raw},
+      {"a mark and blanks before the declaration", {"  <?xml version=\"1.0\"?><a><b>x</b>", "</a>"}},
+      {"a leading empty line", {"", "<a>", "</a>"}},
+      {"the mark alone", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    L marked = c.in;
+    marked[0] = mark + marked[0];
+    L split, splitMarked, indented, indentedMarked;
+    ASSERT_TRUE(SplitXmlTags(c.in, split));
+    ASSERT_TRUE(SplitXmlTags(marked, splitMarked));
+    ASSERT_FALSE(split.empty());
+    L expected = split;
+    expected[0] = mark + expected[0];
+    EXPECT_EQ(splitMarked, expected);
+    ASSERT_TRUE(IndentXmlLines(split, indented));
+    ASSERT_TRUE(IndentXmlLines(splitMarked, indentedMarked));
+    expected = indented;
+    expected[0] = mark + expected[0];
+    EXPECT_EQ(indentedMarked, expected);
+  }
+  // Only the first line's mark is one: a mark further down is text of its line.
+  L out;
+  ASSERT_TRUE(IndentXmlLines({"<a>", mark + "<b/>", "</a>"}, out));
+  EXPECT_EQ(out, (L{"<a>", "\t" + mark + "<b/>", "</a>"}));
+}
+
 TEST(SplitXmlTags, EdgeCases) {
   struct Case { const char* name; L in, out; } cases[] = {
       {"nested one line", {"<a><b>x</b></a>"}, {"<a>", "<b>x</b>", "</a>"}},

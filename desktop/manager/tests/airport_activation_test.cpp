@@ -105,30 +105,53 @@ TEST(CheckAirport, BringsTheCopiesInScenery_UpToDate) {
   }
 }
 
-TEST(CheckAirport, StopsAtAnUnreadablePackageOrATwiceUsedName) {
-  struct Case { const char* what; PackageBytes second; const char* title; } cases[] = {
+// A library of ten packages with one that cannot be read in the middle: the nine others are
+// loaded, checked and listed, and one box names the file that was left out. A second package
+// with a name already known is left out the same way. The copy in SCENERY of a package that
+// was left out is not touched.
+TEST(CheckAirport, LeavesOutUnreadablePackagesAndNamesThem) {
+  struct Case {
+    const char* what;
+    PackageBytes bad;
+    std::string line;  // the box's line of the file left out, after its path
+  } cases[] = {
       {"header without version marker", [] { PackageBytes b = Pkg("EDDM Muenchen"); b.marker = false; return b; }(),
-       nullptr},
-      {"name already known", Pkg("EDDF Frankfurt", "0099"), "Application Error"}};
+       ""},
+      {"header without name", [] { PackageBytes b = Pkg(""); return b; }(), ""},
+      {"name already known", Pkg("EDDF Frankfurt 00", "0099"), " (the airport EDDF Frankfurt 00 is already known from "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Activation f;
     f.sim.values.firstload = true;
-    f.Put("RGWA_EDDF_AAA.BGL", Pkg("EDDF Frankfurt"));
-    f.Put("RGWA_EDDF_BBB.BGL", c.second);
-    f.Put("RGWA_LOWW_CCC.BGL", Pkg("LOWW Wien"));
-    ASSERT_TRUE(WriteFileBytes(f.Scenery("RGWA_XXXX_OLD.BGL"), "stale"));
-    EXPECT_FALSE(f.act.CheckAirport());
-    EXPECT_EQ(f.act.apt.size(), 1u);  // the packages after it are not loaded
-    EXPECT_TRUE(f.sim.values.firstload);
-    EXPECT_EQ(f.SceneryFiles(), (std::vector<std::string>{"RGWA_XXXX_OLD.BGL"}));  // no later step ran
-    if (c.title) {
-      ASSERT_EQ(f.dialogs.shown.size(), 1u);
-      EXPECT_EQ(f.dialogs.shown[0].title, c.title);
-      EXPECT_EQ(f.dialogs.shown[0].text.rfind("Application error in CheckAirport: ", 0), 0u);
-    } else {
-      EXPECT_TRUE(f.dialogs.shown.empty());
+    for (int i = 0; i < 10; ++i) {
+      const std::string n = "0" + std::to_string(i);
+      if (i == 5) f.Put("RGWA_EDDF_B05.BGL", c.bad);
+      else f.Put("RGWA_EDDF_A" + n + ".BGL", Pkg("EDDF Frankfurt " + n, "00" + n));
     }
+    ASSERT_TRUE(WriteFileBytes(f.Scenery("RGWA_EDDF_A01.BGL"), Pkg("EDDF Frankfurt 01", "0001").Build()));
+    ASSERT_TRUE(WriteFileBytes(f.Scenery("RGWA_EDDF_B05.BGL"), "the copy of the package left out"));
+    ASSERT_TRUE(WriteFileBytes(f.Scenery("RGWA_XXXX_OLD.BGL"), "stale"));
+    EXPECT_TRUE(f.act.CheckAirport());
+    EXPECT_EQ(f.act.apt.size(), 9u);
+    EXPECT_EQ(f.act.ListedAirports(false).size(), 9u);
+    EXPECT_TRUE(f.Find("RGWA_EDDF_A09"));
+    // Of two packages with one name, the one the folder listing gives later is left out.
+    std::string leftOut = "RGWA_EDDF_B05", line = c.line;
+    if (!line.empty()) {
+      ASSERT_TRUE(!f.Find("RGWA_EDDF_A00") != !f.Find("RGWA_EDDF_B05"));
+      if (!f.Find("RGWA_EDDF_A00")) leftOut = "RGWA_EDDF_A00";
+      line += (leftOut == "RGWA_EDDF_A00" ? "RGWA_EDDF_B05" : "RGWA_EDDF_A00") + std::string(".BGL)");
+    }
+    EXPECT_EQ(f.Find(leftOut), nullptr);
+    EXPECT_TRUE(f.Find("RGWA_EDDF_A01")->act);  // the later steps ran
+    EXPECT_FALSE(f.sim.values.firstload);
+    EXPECT_EQ(f.SceneryFiles(), (std::vector<std::string>{"RGWA_EDDF_A01.BGL", "RGWA_EDDF_B05.BGL"}));
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].title, "Read Error!");
+    EXPECT_EQ(f.dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(f.dialogs.shown[0].text, "The following airport files could not be read and are left out:\n\n- " +
+                                           f.Airport(leftOut + ".BGL") + line +
+                                           "\n\nPlease install these airports again.");
   }
 }
 

@@ -1,6 +1,8 @@
 // The loader's entry in DLL.XML and the trusted lines of FSX.CFG, on real files in a
 // temporary roaming folder: which files are left alone, which are rewritten and how, which
 // get a backup, and the boxes of the failures.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "install_fixture.h"
@@ -117,6 +119,75 @@ TEST(CheckDllXml, LeavesARightFileAndRepairsEveryOtherForm) {
   }
 }
 
+// The file's bytes in an encoding, made with Windows' own conversion from UTF-8.
+enum class Enc { Ansi, Utf8Mark, Utf16LE, Utf16BE };
+std::string Encoded(const std::string& utf8, Enc e) {
+  if (e == Enc::Ansi) return utf8;
+  if (e == Enc::Utf8Mark) return "\xEF\xBB\xBF" + utf8;
+  std::wstring w(utf8.size() + 1, L'\0');
+  w.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), static_cast<int>(w.size()))));
+  w.insert(w.begin(), L'\xFEFF');
+  std::string bytes;
+  for (wchar_t c : w) {
+    const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+    bytes += e == Enc::Utf16LE ? std::string{lo, hi} : std::string{hi, lo};
+  }
+  return bytes;
+}
+
+// A launch list with a byte-order mark or in UTF-16: the mark stays at the start, the root
+// element at no indentation, the other add-ons' entries whole (a name outside the system's
+// code page included), and the file keeps its encoding. A right file stays as it is.
+TEST(CheckDllXml, KeepsTheFilesEncodingAndMark) {
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SimBase.Document Type=\"Launch\" version=\"1,0\">\n";
+  const std::string other =  // "Other 日本" in UTF-8
+      "  <Launch.Addon>\n  <Name>Other \xE6\x97\xA5\xE6\x9C\xAC</Name>\n  <Disabled>False</Disabled>\n"
+      "<Path>Other\\other.dll</Path>\n  </Launch.Addon>\n";
+  const std::string otherIndented =
+      "\t<Launch.Addon>\n\t\t<Name>Other \xE6\x97\xA5\xE6\x9C\xAC</Name>\n\t\t<Disabled>False</Disabled>\n"
+      "\t\t<Path>Other\\other.dll</Path>\n\t</Launch.Addon>\n";
+  for (Enc e : {Enc::Ansi, Enc::Utf8Mark, Enc::Utf16LE, Enc::Utf16BE}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    InstallFolder f(kFSTypeFSX);
+    const std::string path = f.FsxFolder() + "\\DLL.XML";
+    const std::string before = Encoded(CrLf(head + other + kEnd), e);
+    ASSERT_TRUE(WriteFileBytes(path, before));
+    NeskoraModules m(f.values, f.dialogs, nullptr, [&] { return f.Roaming(); });
+    EXPECT_EQ(m.CheckDllXml(), 0);
+    const std::string after = ReadFileBytes(path);
+    EXPECT_EQ(after, Encoded(CrLf(head + otherIndented + kEntry + kEnd), e));
+    ASSERT_EQ(f.Backups("DLL-XML-").size(), 1u);
+    EXPECT_EQ(ReadFileBytes(f.Backups("DLL-XML-")[0]), before);
+    EXPECT_TRUE(f.dialogs.shown.empty());
+    // Now right, it is left as it is.
+    NeskoraModules again(f.values, f.dialogs, nullptr, [&] { return f.Roaming(); });
+    EXPECT_EQ(again.CheckDllXml(), 0);
+    EXPECT_FALSE(again.ShowHint);
+    EXPECT_EQ(ReadFileBytes(path), after);
+  }
+}
+
+// A file that begins with the UTF-16 mark but is no UTF-16 text is refused with a box that
+// names it, and left as it is.
+TEST(CheckDllXml, BrokenUtf16IsRefusedWithItsName) {
+  const std::string broken[] = {std::string("\xFF\xFE<\0S\0", 6) + "x",         // an odd number of bytes
+                                std::string("\xFF\xFE<\0\x00\xD8S\0", 8)};  // a lone surrogate
+  for (const std::string& bytes : broken) {
+    InstallFolder f(kFSTypeFSX);
+    const std::string path = f.FsxFolder() + "\\DLL.XML";
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    NeskoraModules m(f.values, f.dialogs, nullptr, [&] { return f.Roaming(); });
+    EXPECT_EQ(m.CheckDllXml(), -10);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].text, "FSX: RGW can not read DLL.XML in User Appdata, contact Support:\n" + path +
+                                           " begins with the mark of UTF-16 text, but is no valid UTF-16 text.");
+    EXPECT_EQ(f.dialogs.shown[0].title, "Neskora Check");
+  }
+}
+
 TEST(CheckDllXml, FailuresShowTheirBoxAndWriteNothing) {
   struct Case {
     const char* name;
@@ -197,6 +268,23 @@ TEST(CheckFsxCfgTrusted, RemovesOnlyUntrustedLoaderLinesOfTheTrustedSection) {
     if (c.output) {
       EXPECT_EQ(ReadFileBytes(backups[0]), c.input);
     }
+    EXPECT_TRUE(f.dialogs.shown.empty());
+  }
+}
+
+// FSX.CFG with a byte-order mark or in UTF-16 keeps it; a mark before a first-line
+// [Trusted] does not hide the section.
+TEST(CheckFsxCfgTrusted, KeepsTheFilesEncodingAndMark) {
+  const std::string in = "[Trusted]\r\nC:\\FS\\Neskora\\NeskCoreX.dll.a1=0\r\nC:\\FS\\other.dll=0\r\n[Main]\r\n";
+  const std::string out = "[Trusted]\r\nC:\\FS\\other.dll=0\r\n[Main]\r\n";
+  for (Enc e : {Enc::Utf8Mark, Enc::Utf16LE, Enc::Utf16BE}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    InstallFolder f(kFSTypeFSX);
+    const std::string path = f.FsxFolder() + "\\FSX.CFG";
+    ASSERT_TRUE(WriteFileBytes(path, Encoded(in, e)));
+    NeskoraModules m(f.values, f.dialogs, nullptr, [&] { return f.Roaming(); });
+    EXPECT_EQ(m.CheckFsxCfgTrusted(), 0);
+    EXPECT_EQ(ReadFileBytes(path), Encoded(out, e));
     EXPECT_TRUE(f.dialogs.shown.empty());
   }
 }

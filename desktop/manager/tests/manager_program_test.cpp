@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/file_search.h"
 #include "common/process_functions.h"
 #include "common/registry_functions.h"
 #include "common/special_folders.h"
@@ -83,6 +84,10 @@ class Installation {
   bool Exists(const std::string& relative) const {
     return GetFileAttributesA((sim_.path() + "\\" + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
+  // The product key keeps no stamp of an installation that is gone.
+  ~Installation() {
+    for (bool fsx : {false, true}) DeleteRegValue(HKEY_LOCAL_MACHINE, ProductKey, InstallStampName(fsx, sim_.path()));
+  }
 
  private:
   static void MakeFolders(const std::string& path) {
@@ -125,8 +130,7 @@ class ManagerProgramTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(rgw::test::UsePrivateDesktop());
     WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "Language", static_cast<std::int32_t>(0), false);
-    // Every test's first start is the first one after an installation.
-    DeleteRegValue(HKEY_LOCAL_MACHINE, ProductKey, "InstallStamp");
+    // Each test's installations are new: their first start is the first after an installation.
   }
 };
 
@@ -368,16 +372,26 @@ class FsxLibrary {
     CreateDirectoryA((GetSpecialFolder(kCommonAppData) + "\\Microsoft").c_str(), nullptr);
     CreateDirectoryA(folder_.c_str(), nullptr);
     saved_ = ReadFileBytes(Path());
+    backups_ = Backups();
     WriteFileBytes(Path(), kLibrary);
   }
   ~FsxLibrary() {
     if (saved_ == "<missing>") DeleteFileA(Path().c_str());
     else WriteFileBytes(Path(), saved_);
+    // The backups of the library that the test's rewrites left.
+    for (const std::string& b : Backups())
+      if (std::find(backups_.begin(), backups_.end(), b) == backups_.end()) DeleteFileA((folder_ + "\\" + b).c_str());
+  }
+  std::vector<std::string> Backups() const {
+    std::vector<std::string> names;
+    for (const FoundEntry& e : FindEntries(folder_ + "\\scenery-RGW-*.cfg", kFileMask)) names.push_back(e.name);
+    return names;
   }
   std::string Path() const { return folder_ + "\\SCENERY.CFG"; }
 
  private:
   std::string folder_, saved_;
+  std::vector<std::string> backups_;
 };
 
 // FSX's own user files in the test prefix's roaming folder (DLL.XML, FSX.CFG), put back as
@@ -503,6 +517,10 @@ class HostedManager {
   }
   bool WaitLoaded() {
     for (int i = 0; i < 30000 / 5 && !loaded_; ++i) Sleep(5);
+    return loaded_;
+  }
+  bool WaitLoadedWithin(int ms) {
+    for (int i = 0; i < ms / 5 && !loaded_; ++i) Sleep(5);
     return loaded_;
   }
   LoadResult result() const { return result_; }
@@ -631,6 +649,57 @@ TEST_F(ManagerProgramTest, OtherPartsAreCalledInOrder) {
     EXPECT_EQ(app.drv().Caption(app.drv().FindForm("MAIN")), "RGWHelp 2.44 (on Windows7-Admin Mode)");
     app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
   }
+}
+
+// An FS2004 and an FSX installation of the product on one computer, their managers started in
+// turn: each has its own first start after the installation (the acceleration-pack hint of FSX
+// once, the add-on files of active airports applied again once), and a start of the one never
+// makes the next start of the other a first one again.
+TEST_F(ManagerProgramTest, EachInstallationHasItsOwnFirstStart) {
+  FsxLibrary library;
+  FsxUserFiles userFiles;
+  Installation fs9;
+  Installation::ReadyFS2004(fs9);
+  Installation fsx;
+  FsxModules(fsx, true);
+  ReadyFSX(fsx);
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
+  struct Run {
+    std::string airportCheck;   // how the airport check was called
+    std::vector<std::string> boxes;  // the boxes of the start, each answered with No
+  };
+  auto start = [](const Installation& inst) {
+    StepLog log;
+    Run run;
+    HostedManager app(inst, "", [&](ManagerSteps& s) { log.Wire(s); });
+    for (int i = 0; i < 30000 / 5 && !app.WaitLoadedWithin(5); ++i)
+      if (auto box = app.drv().CurrentMessageBox()) {
+        run.boxes.push_back(box->title);
+        app.drv().AnswerMessageBox(*box, IDNO);
+      }
+    EXPECT_TRUE(app.WaitLoadedWithin(0));
+    EXPECT_EQ(app.result(), LoadResult::Running);
+    for (const std::string& c : log.calls)
+      if (c.rfind("CheckAirport", 0) == 0) run.airportCheck = c;
+    app.Get<int>([](ManagerMain& m) { m.Exit(); return 0; });
+    return run;
+  };
+  const std::vector<std::string> hint = {"Warinig for FSX + ACC Pack!"};
+  Run r = start(fsx);
+  EXPECT_EQ(r.airportCheck, "CheckAirport(first)");
+  EXPECT_EQ(r.boxes, hint);
+  EXPECT_EQ(StoredNumber("ACCWarning"), 2);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    r = start(fs9);
+    EXPECT_EQ(r.airportCheck, round == 0 ? "CheckAirport(first)" : "CheckAirport");
+    EXPECT_TRUE(r.boxes.empty());
+    r = start(fsx);
+    EXPECT_EQ(r.airportCheck, "CheckAirport");
+    EXPECT_TRUE(r.boxes.empty());
+    EXPECT_EQ(StoredNumber("ACCWarning"), 2);
+  }
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
 }
 
 // With elevation needed: the start hands over to an elevated run of the program file with
@@ -800,6 +869,128 @@ TEST_F(ManagerProgramTest, FsxFirstInstallationShowsTheSecurityHint) {
   WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
 }
 
+
+// The product folder image as the build makes it, copied whole into the installation.
+void CopyTree(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA data;
+  HANDLE h = FindFirstFileA((from + "\\*").c_str(), &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << from;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) CopyTree(from + "\\" + name, to + "\\" + name);
+    else ASSERT_TRUE(CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE)) << name;
+  } while (FindNextFileA(h, &data));
+  FindClose(h);
+}
+
+// A fresh installation: the whole product image beside a simulator whose scenery library has
+// never seen the product. The start-up ends in its ready window without a stop box: the only
+// boxes are the offer to switch on the sample airport (Yes), its variation chooser (OK) and the
+// save message (and, for FSX, the acceleration pack's window hint). The sample airport is then active: its package, companion and variation in
+// the product's scenery area, its variation's data in place; the shipped aircraft records gave
+// a known aircraft its profile file.
+TEST_F(ManagerProgramTest, FreshImageStartsReadyAndActivatesTheSampleAirport) {
+  const std::string image = TestProgramFolder() + "\\..\\dist\\Tarvolen\\RGW";
+  const std::string fsx9Library =
+      "[General]\r\nTitle=FS9 World Scenery\r\n\r\n"
+      "[Area.001]\r\nTitle=Default Terrain\r\nLayer=1\r\nActive=TRUE\r\nRequired=TRUE\r\nLocal=Scenery\\World\r\n";
+  for (bool fsx : {false, true}) {
+    SCOPED_TRACE(fsx ? "FSX" : "FS2004");
+    std::unique_ptr<FsxLibrary> fsxLibrary;
+    std::unique_ptr<FsxUserFiles> fsxUserFiles;
+    Installation inst;
+    CopyTree(image, inst.Product());
+    std::string aircraft;
+    if (fsx) {
+      fsxLibrary = std::make_unique<FsxLibrary>();
+      WriteFileBytes(fsxLibrary->Path(), fsx9Library);
+      fsxUserFiles = std::make_unique<FsxUserFiles>();
+      ReadyFSX(inst);
+      // The outside modules beside ours: their stand-ins where there are some, modules with
+      // only a version resource for the others; the simulator already has them.
+      const std::string bin = TestProgramFolder() + "\\..\\bin\\";
+      inst.Folder("Neskora\\bin");
+      for (const char* m : {"NeskCoreX.dll", "NeskChorX.dll", "NeskChorX_AP.dll", "NeskNET.dll", "NeskNET_AP.dll",
+                            "NSCX_SP2.dll", "Strell.dll"}) {
+        const std::string name = m;
+        const bool standIn = name == "NeskChorX_AP.dll" || name == "NeskNET_AP.dll" || name == "Strell.dll";
+        const std::string source = bin + (standIn ? name : "common_version_fixture.dll");
+        ASSERT_TRUE(CopyFileA(source.c_str(), (inst.Product() + "\\DLLS\\FSX\\" + name).c_str(), FALSE)) << name;
+        const std::string target = name == "NeskCoreX.dll" ? "Neskora\\" + name : "Neskora\\bin\\" + name;
+        ASSERT_TRUE(CopyFileA(source.c_str(), (inst.Sim() + "\\" + target).c_str(), FALSE)) << name;
+      }
+      aircraft = "SimObjects\\Airplanes\\B737_800";
+    } else {
+      inst.File("FS9.EXE");
+      inst.Folder("MODULES");
+      inst.File("SCENERY.CFG", fsx9Library);
+      inst.Folder("Scenery\\World\\SCENERY");
+      aircraft = "Aircraft\\B737_800";
+    }
+    inst.File(aircraft + "\\aircraft.cfg", "[fltsim.0]\r\n");
+
+    RunningManager app(inst, "");
+    Driver& d = app.drv();
+    std::vector<std::string> boxes;
+    bool chose = false;
+    const bool ready = app.WaitFor([&] {
+      if (auto box = d.CurrentMessageBox()) {
+        boxes.push_back(box->title);
+        EXPECT_NE(box->icon, static_cast<UINT>(MB_ICONSTOP)) << box->title << ": " << box->text;
+        d.AnswerMessageBox(*box, box->title == "Inaktive Airport found!" ? IDYES : box->buttons.front());
+        return false;
+      }
+      const HWND variation = d.FindForm("Variation");
+      if (variation && d.Shown(variation)) {
+        const HWND rows = d.FindControl(variation, "lbVariation");
+        EXPECT_EQ(d.ListCount(rows), 2);
+        EXPECT_EQ(d.ListIndex(rows), 0);  // the recorded letter, A
+        chose = d.Click(d.FindControl(variation, "btnVarOK"));
+        return false;
+      }
+      // Ready: the button panel shown and the start-up ended (a sync waits for the load
+      // event, or for the modal loop of a box or window it opens).
+      return d.Shown(app.Ctl("frmBase")) && d.Sync(d.FindForm("MAIN")) && !d.CurrentMessageBox() &&
+             !(d.FindForm("Variation") && d.Shown(d.FindForm("Variation")));
+    });
+    ASSERT_TRUE(ready) << app.BoxText();
+    // FSX with the acceleration pack asks its window hint on the first start (no icon).
+    std::vector<std::string> expected = {"Inaktive Airport found!", "Save...!"};
+    if (fsx) expected.insert(expected.begin(), "Warinig for FSX + ACC Pack!");
+    EXPECT_EQ(boxes, expected);
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(d.Caption(app.Ctl("lbFSVersion")), fsx ? "FSX" : "FS9");
+    for (int i : {0, 1, 3, 4, 5}) EXPECT_TRUE(d.Enabled(app.Ctl("btnCOM", i))) << i;
+
+    const std::string scenery = inst.Product() + "\\SCENERY\\";
+    const std::string airport = inst.Product() + "\\AIRPORT\\";
+    const std::string companion = fsx ? "RGWX_XRGW_SMP.BGL" : "RGW9_XRGW_SMP.BGL";
+    EXPECT_EQ(ReadFileBytes(scenery + "RGWA_XRGW_SMP.BGL"), ReadFileBytes(airport + "RGWA_XRGW_SMP.BGL"));
+    EXPECT_EQ(ReadFileBytes(scenery + companion), ReadFileBytes(airport + companion));
+    EXPECT_EQ(ReadFileBytes(scenery + "RGWA_XRGW_SMP.VAR"), "VARIATION=A\r\n");
+    EXPECT_EQ(ReadFileBytes(inst.Product() + "\\DATA\\DATA_9001.DAT"),
+              ReadFileBytes(inst.Product() + "\\DATA\\DATA_9001.A"));
+    EXPECT_NE(ReadFileBytes(scenery + "RGW_L0200V3.BGL"), "<missing>");
+    EXPECT_NE(ReadFileBytes(inst.Sim() + "\\" + aircraft + "\\choreo.cfg").find("Type=B738\r\n"), std::string::npos);
+
+    // The airport panel lists the sample airport, ticked.
+    ASSERT_TRUE(d.Click(app.Ctl("btnCOM", 0)));
+    ASSERT_TRUE(app.ShowsPanel("frmAPT"));
+    const HWND list = app.Ctl("lbApt");
+    ASSERT_EQ(d.ListCount(list), 1);
+    EXPECT_EQ(d.ListText(list, 0), "XRGW\t RGW Sample Field");
+    EXPECT_TRUE(d.ListSelected(list, 0));
+    ASSERT_TRUE(d.Click(app.Ctl("btnAptSave")));
+    ASSERT_TRUE(app.ShowsPanel("frmBase"));
+    ASSERT_TRUE(d.Click(app.Ctl("btnExit")));
+    EXPECT_TRUE(app.WaitEnd());
+    EXPECT_NE(ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT").find("\"B737_800\"\r\n\"B738\"\r\n"),
+              std::string::npos);
+  }
+  WriteRegistry(HKEY_LOCAL_MACHINE, ProductKey, "ACCWarning", static_cast<std::int32_t>(0), false);
+}
 
 // The airport panel in the running program: the start-up's offer, the filter, one package of an
 // airport code at a time, save, export, all off, and a tick refused while the simulator runs.

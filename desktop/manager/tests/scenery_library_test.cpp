@@ -307,6 +307,42 @@ TEST(SceneryLibrary, AFailedBackupLeavesTheFileUntouched) {
   EXPECT_EQ(ReadFileBytes(sim.Library()), bytes);
 }
 
+TEST(SceneryLibrary, ABackupThatDiffersFromTheFileStopsTheRewrite) {
+  SimFolder sim;
+  const std::string bytes = CrLf(std::string(kGeneral) + AreaBlock("001", "A", 1, true, "X"));
+  sim.WriteLibrary(bytes);
+  RecordingDialogs dialogs;
+  cScnCfg cfg(sim.values, dialogs);
+  ASSERT_TRUE(cfg.Load());
+  cfg.SCNDIR[0].Title = "Changed";
+  // Stale backups under the names of the next few seconds, held open so that the copy cannot
+  // replace them: whichever name the rewrite takes, its backup is not what the file holds.
+  std::vector<HANDLE> held;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME start;
+  SystemTimeToFileTime(&now, &start);
+  for (int second = 0; second < 4; ++second) {
+    ULARGE_INTEGER at{};
+    at.LowPart = start.dwLowDateTime;
+    at.HighPart = start.dwHighDateTime;
+    at.QuadPart += uint64_t(second) * 10000000u;
+    FILETIME ft{at.LowPart, at.HighPart};
+    SYSTEMTIME t;
+    FileTimeToSystemTime(&ft, &t);
+    const std::string name = BackupName(cfg.CFGPath, t);
+    ASSERT_TRUE(WriteFileBytes(name, "stale backup"));
+    held.push_back(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
+  }
+  EXPECT_FALSE(cfg.SaveCfg(cfg.FilePath));
+  for (HANDLE h : held) CloseHandle(h);
+  EXPECT_EQ(dialogs.ShownTitles(), std::vector<std::string>{"Error!"});
+  EXPECT_EQ(dialogs.shown[0].text, "Error while creating Backup of Scenery.cfg");
+  EXPECT_EQ(ReadFileBytes(sim.Library()), bytes);
+}
+
 TEST(SceneryLibrary, AFailedRewriteKeepsTheOriginalAndItsBackup) {
   SimFolder sim;
   const std::string bytes = CrLf(std::string(kGeneral) + AreaBlock("001", "A", 1, true, "X"));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "neskcli_fixture.h"
+#include "skip_in_ci.h"
 #include "tcp_peer.h"
 
 namespace rgw::link::test {
@@ -98,7 +99,7 @@ TEST_F(TcpLink, HandshakeDataAndServerByeThenClose) {
 
 TEST_F(TcpLink, PortZeroConnectsToTheLinkPort) {
   TcpPeer peer(DefaultPort);
-  if (peer.port() == 0) GTEST_SKIP() << "another program listens on " << DefaultPort;
+  if (peer.port() == 0) RGW_SKIP_OR_FAIL_IN_CI("another program listens on " << DefaultPort);
   ASSERT_EQ(cli.Connect("127.0.0.1", 0, Recorder::Callback, 0), 2);
   ASSERT_TRUE(peer.Accept());
   EXPECT_EQ(peer.Read(), kHello0);

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "link/channel_handler.h"
 #include "link/link_tag.h"
 #include "message_bytes.h"

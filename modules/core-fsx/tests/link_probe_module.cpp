@@ -4,7 +4,7 @@
 // text or 0) and the slot's flags and returns 7 + the flags.
 #include <cstdint>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "outside_record.h"
 
 extern "C" uint32_t LinkProbeHeader[10];

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "fsx/fsx_host.h"
 
 namespace nscxtest {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "outside_record.h"
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 
 extern "C" uint32_t ProbeHeaderWords[11];
 

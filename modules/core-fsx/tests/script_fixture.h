@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "nscx_fixture.h"
 #include "script_assembler.h"
 #include "simcommon/folder_files.h"

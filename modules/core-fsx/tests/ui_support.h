@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "fsx/fsx_interface.h"
 #include "nscx_fixture.h"
 

@@ -13,6 +13,7 @@
 #include "message_bytes.h"
 #include "net_sim.h"
 #include "private_desktop.h"
+#include "skip_in_ci.h"
 
 namespace nettest {
 namespace {
@@ -184,7 +185,8 @@ TEST_F(CoreWindowTest, NetStartOneStartsTheServerAtInitOnItsAddressAndPort) {
 }
 
 TEST_F(CoreWindowTest, NetStartZeroWaitsForGetNetModuleOnTheDefaultPort) {
-  if (!PortIsFree(19540)) GTEST_SKIP() << "port 19540 is in use here; the default port is not tested";
+  if (!PortIsFree(19540))
+    RGW_SKIP_OR_FAIL_IN_CI("port 19540 is in use here; the default port is not tested");
   NetSimOptions options;
   options.start = 0;
   options.address = "";

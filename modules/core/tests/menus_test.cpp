@@ -160,6 +160,28 @@ TEST_F(MenusTest, ItemsUnderTheirMenusWithSubPopupsAndIds) {
   EXPECT_EQ(SimCommands(kMenuCommandPause), 1u);
 }
 
+// The same command id reaches the item's callback whether it came from the menu or from an
+// accelerator key; a control's notification with that id is the simulator's.
+TEST_F(MenusTest, AcceleratorCommandsReachTheItemsLikeMenuCommands) {
+  ASSERT_EQ(core.services().AddMenuItem(1, "Ground services",
+                                        reinterpret_cast<const void*>(&ItemCallback), 0x10000),
+            3u);
+  Repaint();
+  const struct {
+    WORD source;  // the high word of WM_COMMAND's wParam
+    size_t calls;
+    size_t simCommands;
+  } cases[] = {{0, 1, 0}, {1, 2, 0}, {BN_CLICKED + 5, 2, 1}};
+  for (const auto& c : cases) {
+    PostMessageA(window(), WM_COMMAND, MAKEWPARAM(kBase + 3, c.source), 0);
+    core.sim().RunTicks(1);
+    EXPECT_EQ(callbackCalls.size(), c.calls) << "source " << c.source;
+    EXPECT_EQ(SimCommands(kBase + 3), c.simCommands) << "source " << c.source;
+  }
+  ASSERT_EQ(callbackCalls.size(), 2u);
+  EXPECT_EQ(callbackCalls[1].index, 3u);
+}
+
 TEST_F(MenusTest, AScriptItemRunsItsScript) {
   using namespace scripttest;
   scriptMarks.clear();

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // stand-in program's trace.
 #include <windows.h>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "core_services.h"
 #include "fs2004/sim_interface.h"
 

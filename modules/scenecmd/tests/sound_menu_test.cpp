@@ -10,7 +10,7 @@
 
 #include "dispatcher.h"
 #include "scene_sim.h"
-#include "later_commands.h"
+#include "subcommand_entries.h"
 #include "sound_menu_commands.h"
 
 namespace chor::test {

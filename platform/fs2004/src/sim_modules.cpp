@@ -1,7 +1,7 @@
 // The simulator's own modules, by ID, in the order the host makes them.
 #include "fs2004/sim_modules.h"
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "fs2004/sim_host.h"
 
 namespace rgw::fs9 {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 
 namespace rgw::fs9 {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 
 namespace rgw::fs9 {
 

@@ -50,7 +50,7 @@
 #include <string>
 #include <vector>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "fs2004/callbacks.h"
 #include "fs2004/main_window.h"
 #include "fs2004/module_image.h"

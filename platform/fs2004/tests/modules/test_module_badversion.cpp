@@ -1,5 +1,5 @@
 // A module whose Linkage carries a wrong version word: the loader must refuse it.
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 
 namespace {
 void RGW_FS9_ENTRY Init() {}

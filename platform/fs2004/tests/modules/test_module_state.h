@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 
 struct TestModuleState {
   const rgw::fs9::Linkage* imports[4];  // Targets as bound

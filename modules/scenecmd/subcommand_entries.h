@@ -1,7 +1,7 @@
 // Entry points of the sub-commands that have files of their own: the expression machine (17),
 // sounds and menu windows (10 to 14, 23, 24), the door profile (19), the tow program (20), the
-// platform (21) and object positions (27), and the data channel (22). Each returns false while
-// its file does not carry the sub-command out; the dispatcher then reports it not handled.
+// platform (21) and object positions (27), and the data channel (22). Each returns false when it
+// does not carry the sub-command out; the dispatcher then reports it not handled.
 #pragma once
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 
 namespace rgw::fs9 {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/module_records.h"
+#include "fs2004/module_records.h"
 #include "fs2004/world_position.h"
 
 namespace rgw::fs9 {
