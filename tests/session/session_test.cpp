@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The sample airport's tow program (testdata/demo/sample-airport.scn): 5 m straight back, then
+// The sample airport's tow program (product/sample-airport.txt): 5 m straight back, then
 // a turn to heading 70 about a pivot 20 m beside the aircraft.
 constexpr double kStraightBack = 5, kTargetHeading = 70, kPivotDistance = 20;
 // Each step gives way to the next at the first tick its time has run out on, so it may end up

@@ -10,7 +10,7 @@
 namespace rgw::demo {
 namespace {
 
-// Stand A1 of the sample airport: where the flight begins.
+// Stand 1 of the sample airport: where the flight begins.
 constexpr double kStandLatitude = 46.75, kStandLongitude = 7.25, kStandAltitude = 480, kStandHeading = 90;
 constexpr DWORD kStartLimitMs = 60000;  // a first Wine start of the simulator can be slow
 constexpr uint16_t kFs2004Version = 0x901;
@@ -42,20 +42,35 @@ StepOutcome FlyStep(UserSession::Context& c) {
     return Failed(Format("FS9.EXE could not start (error %lu)", error));
   c.Say(Format("FS9.EXE started on the simulator PC's desktop (process %lu): %s", c.simulator.pid(), words.c_str()));
 
-  // The sceneries of the library, and the first run of the airport's.
-  std::string ran;
+  // The sceneries the library's active areas hold, each once run.
+  std::vector<std::string> sceneries, ran, failed;
   WaitFor([&] {
-    for (const std::string& l : TraceLines(c.Trace(), "scenario"))
-      if (l.rfind("stream ran", 0) == 0 || l.find("failed") != std::string::npos) ran = l;
-    return !ran.empty() || !c.simulator.Running();
+    const std::string trace = c.Trace();
+    sceneries.clear();
+    ran.clear();
+    failed.clear();
+    for (const std::string& l : TraceLines(trace, "library"))
+      if (l.rfind("scenery ", 0) == 0 && l.find(" refused") == std::string::npos)
+        sceneries.push_back(l.substr(8, l.find(':') - 8));
+    for (const std::string& l : TraceLines(trace, "scenario")) {
+      const size_t open = l.rfind(" (");
+      if (open == std::string::npos || l.back() != ')') continue;
+      const std::string name = l.substr(open + 2, l.size() - open - 3);
+      (l.rfind("stream ran", 0) == 0 ? ran : failed).push_back(name);
+    }
+    return (!sceneries.empty() && ran.size() + failed.size() >= sceneries.size()) || !c.simulator.Running();
   }, kStartLimitMs);
   const std::string trace = c.Trace();
   for (const std::string& l : TraceLines(trace, "library")) c.Say("scenery library: " + l);
   for (const std::string& l : TraceLines(trace, "flight")) c.Say("flight: " + l);
-  if (ran.rfind("stream ran", 0) != 0)
-    return Failed(ran.empty() ? (c.simulator.Running() ? "no scenery of the library ran" : "the simulator ended")
-                              : "the sample airport's scenery: " + ran);
-  c.Say("scenery: " + ran);
+  for (const std::string& l : TraceLines(trace, "scenario")) c.Say("scenery: " + l);
+  if (!failed.empty()) return Failed("the scenery of " + Joined(failed) + " failed");
+  std::string package;
+  for (const std::string& name : ran)
+    if (Upper(name).rfind("RGWA_", 0) == 0) package = name;
+  if (package.empty())
+    return Failed(sceneries.empty() ? std::string("the library's active areas hold no scenery of the stand-in")
+                                    : "the activated airport package's scenery did not run");
 
   // The airport's service menu in an interface window of the simulator.
   std::vector<std::string> menuLines;
@@ -105,10 +120,10 @@ StepOutcome FlyStep(UserSession::Context& c) {
   }, kStartLimitMs);
   if (!placed) return Failed("the sample airport's block DemoSeen shows no aircraft");
   c.figures.parked = seen.aircraft;
-  c.Say("the user aircraft \"" + sim.aircraftTitle + "\" at stand A1: " + PlaceText(seen.aircraft.position) +
+  c.Say("the user aircraft \"" + sim.aircraftTitle + "\" at stand 1: " + PlaceText(seen.aircraft.position) +
         Format(", heading %.1f", HeadingDegrees(seen.aircraft.attitude.heading)));
-  return Worked("our modules loaded from MODULES and Neskora\\BIN; the activated airport's scenery runs (" +
-                ran.substr(ran.find('(') + 1, ran.find(')') - ran.find('(') - 1) + ")");
+  return Worked("our modules loaded from MODULES and Neskora\\BIN; the activated airport's scenery runs (" + package +
+                ")");
 }
 
 }  // namespace rgw::demo

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core-fsx/module_header.h"
+#include "fsx/module_header.h"
 #include "display_objects.h"
 
 extern "C" uint32_t RGWSampleHeader[10];

@@ -78,6 +78,21 @@ bool AnswerBox(Driver& d, Boxes& boxes) {
   return true;
 }
 
+// The variation chooser that the save shows for an airport with variations: the user takes
+// the stand data served by stairs (the variation whose text speaks of stairs, else the first).
+// True when it was shown.
+bool ChooseVariation(Driver& d, Boxes& boxes) {
+  const HWND form = d.FindForm("Variation");
+  if (!form || !d.Shown(form)) return false;
+  const HWND list = d.FindControl(form, "lbVariation");
+  int row = 0;
+  for (int i = 0; i < d.ListCount(list); ++i)
+    if (Upper(d.ListText(list, i)).find("STAIRS") != std::string::npos) row = i;
+  boxes.seen.push_back("for the variation of \"" + d.Caption(d.FindControl(form, "lbVair")) + "\": chose \"" +
+                       d.ListText(list, row) + "\"");
+  return d.ClickListRow(list, row) && d.Click(d.FindControl(form, "btnVarOK"));
+}
+
 }  // namespace
 
 StepOutcome InstallStep(UserSession::Context& c) {
@@ -176,6 +191,7 @@ StepOutcome InstallStep(UserSession::Context& c) {
     }
     saved = help.WaitFor([&] {
       AnswerBox(d, boxes);
+      ChooseVariation(d, boxes);
       return d.Shown(ctl("frmBase")) && !d.CurrentMessageBox();
     });
   });

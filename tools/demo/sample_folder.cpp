@@ -7,12 +7,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "fs2004/scenery_library.h"
+
 namespace rgw::demo {
 namespace {
 
 // The sample aircraft as the product finds it: a folder of the simulator's Aircraft folder.
 constexpr const char* kAircraftRelative = "Aircraft\\RGW Sample 738";
 constexpr const char* kAircraftTitle = "RGW Sample 737-800";
+// The sample airport's scenario file of the folder.
+constexpr const char* kScenarioRelative = "Scenery\\RGW Sample\\sample-airport.scn";
 
 bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -94,6 +98,24 @@ std::string SampleSources::Native(std::string path) {
   return path;
 }
 
+bool SampleAirportScenario(const std::string& buildDir, std::string& text, std::string& error) {
+  const std::string package = buildDir + "\\dist\\Tarvolen\\RGW\\" + kSampleAirportPackage;
+  std::ifstream in(package, std::ios::binary);
+  if (!in) {
+    error = "not built yet: " + package;
+    return false;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::string scenery;
+  if (!fs9::SceneryTextOf(bytes.str(), scenery)) {
+    error = package + " carries no scenery of the stand-in";
+    return false;
+  }
+  text = std::string("aircraft \"") + kAircraftRelative + "\" \"" + kAircraftTitle + "\"\r\n" + scenery;
+  return true;
+}
+
 bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, int port,
                         SampleFolder& out, std::vector<std::string>& missing, std::string& error) {
   const std::string image = sources.buildDir + "\\dist\\Tarvolen\\RGW";
@@ -105,11 +127,15 @@ bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, i
       {image + "\\DLLS\\FS9\\NeskNet.DLL", "Neskora\\bin\\NeskNET.DLL"},
       {sources.testdataDir + "\\geometry\\tool-written\\choreo.cfg",
        std::string(kAircraftRelative) + "\\choreo.cfg"},
-      {sources.testdataDir + "\\demo\\sample-airport.scn", "Scenery\\RGW Sample\\sample-airport.scn"},
   };
   missing.clear();
   for (const Copy& c : copies)
     if (!Exists(c.from)) missing.push_back(c.from);
+  std::string airport;
+  if (!SampleAirportScenario(sources.buildDir, airport, error)) {
+    if (error.rfind("not built yet: ", 0) == 0) missing.push_back(error.substr(15));
+    else return false;
+  }
   if (!missing.empty()) return false;
 
   RemoveFolder(path);
@@ -121,6 +147,10 @@ bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, i
       return false;
     }
   }
+  if (!WriteBytes(path + "\\" + kScenarioRelative, airport)) {
+    error = "cannot write " + path + "\\" + kScenarioRelative;
+    return false;
+  }
   // The core's settings: the TCP server starts with NeskCore, on loopback.
   std::ostringstream cfg;
   cfg << "[Net]\r\nStart=1\r\nIPAddr=127.0.0.1\r\nPort=" << port << "\r\n";
@@ -129,7 +159,7 @@ bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, i
     return false;
   }
   out.path = path;
-  out.scenario = path + "\\Scenery\\RGW Sample\\sample-airport.scn";
+  out.scenario = path + "\\" + kScenarioRelative;
   out.aircraft = path + "\\" + kAircraftRelative;
   out.aircraftFolder = kAircraftRelative;
   out.aircraftTitle = kAircraftTitle;

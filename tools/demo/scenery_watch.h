@@ -14,8 +14,8 @@
 
 namespace rgw::demo {
 
-// The sample airport's block DemoSeen (key 0x44454D4F, 1), as testdata/demo/sample-airport.scn
-// lays it out.
+// The sample airport's block DemoSeen (key 0x44454D4F, 1), as its service scenery
+// (product/sample-airport.txt) lays it out.
 #pragma pack(push, 4)
 struct DemoSeen {
   float door1[4];               // Door1 of DoorProfile: x, y, z, angle

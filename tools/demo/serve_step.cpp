@@ -144,8 +144,8 @@ StepOutcome ServeStep(UserSession::Context& c) {
     const TowSample& s = tow[i];
     const Offset o = OffsetBetween(stand.position, s.pose.position);
     c.Say(Format("tow t=%5.1f s, %-28s ", s.seconds, TowStepText(s.status).c_str()) + PlaceText(s.pose.position) +
-          Format(", heading %5.1f, %.2f m north and %.2f m east of the stand", HeadingDegrees(s.pose.attitude.heading),
-                 o.north, o.east));
+          Format(", heading %5.1f, ", HeadingDegrees(s.pose.attitude.heading)) + Metres(o.north) + " m north and " +
+          Metres(o.east) + " m east of the stand");
   }
   if (answer != "Pushback complete") return Failed("RGWRemote does not show the end of the tow (\"" + answer + "\")");
   c.Say("RGWRemote shows \"" + answer + "\"; RGWRemote closed");

@@ -17,6 +17,12 @@ std::string PlaceText(const fs9::WorldPosition& p) {
   return text;
 }
 
+std::string Metres(double metres) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::fabs(metres) < 0.005 ? 0.0 : metres);
+  return text;
+}
+
 double HeadingDegrees(uint32_t angle) { return fs9::geo::TurnRadians(angle) * 180 / fs9::geo::kPi; }
 
 Offset OffsetBetween(const fs9::WorldPosition& from, const fs9::WorldPosition& to) {

@@ -17,6 +17,8 @@ struct Offset {
 // "46.750000 N, 7.250000 E, 480.0 m"
 std::string PlaceText(const fs9::WorldPosition& p);
 double HeadingDegrees(uint32_t angle);
+// Metres with two decimals, never "-0.00".
+std::string Metres(double metres);
 // From `from` to `to`.
 Offset OffsetBetween(const fs9::WorldPosition& from, const fs9::WorldPosition& to);
 // The offset seen from an aircraft heading `headingDegrees`: metres to its right and ahead.

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "fs2004/trace.h"
+#include "manager/airport_package.h"
 
 namespace rgw::fs9 {
 namespace {
@@ -61,18 +63,15 @@ std::vector<std::string> BglFiles(const std::string& folder) {
 }  // namespace
 
 bool SceneryTextOf(const std::string& bytes, std::string& text) {
-  const std::string marker(kSceneryMarker);
-  for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
-    const bool lineStart = at == 0 || bytes[at - 1] == '\n';
-    size_t end = at + marker.size();
-    if (end < bytes.size() && bytes[end] == '\r') ++end;
-    if (!lineStart || (end < bytes.size() && bytes[end] != '\n')) continue;
-    const size_t from = end < bytes.size() ? end + 1 : end;
-    const size_t nul = bytes.find('\0', from);
-    text = bytes.substr(from, (nul == std::string::npos ? bytes.size() : nul) - from);
-    return true;
-  }
-  return false;
+  manager::SceneryFileHead head{};
+  if (bytes.size() < sizeof head) return false;
+  std::memcpy(&head, bytes.data(), sizeof head);
+  if (std::memcmp(head.magic, manager::kSceneryFileMagic, sizeof head.magic) != 0 ||
+      head.headVersion != manager::kSceneryFileVersion || head.sceneryOffset > bytes.size() ||
+      head.sceneryLength > bytes.size() - head.sceneryOffset)
+    return false;
+  text = bytes.substr(head.sceneryOffset, head.sceneryLength);
+  return true;
 }
 
 bool ReadSceneryLibrary(const std::string& library_file, const std::string& sim_folder,

@@ -1,10 +1,11 @@
 // fs2004sim's scenery library and flight: the active areas of SCENERY.CFG in layer order, the
-// scenery text a scenery file carries after its marker line, the sceneries found in a
+// scenery text a scenery file of ours carries where its head says, the sceneries found in a
 // simulator folder (and the files passed over or refused), and the flight's aircraft title
 // and place.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "fs2004/sim_folder.h"
 #include "fs2004/sim_host.h"
 #include "fs2004/user_aircraft_module.h"
+#include "manager/airport_package.h"
 
 namespace rgw::fs9 {
 namespace {
@@ -26,6 +28,20 @@ constexpr const char* kLibrary =
     "[Area.003]\r\nTitle=RGW Basepack\r\nLocal=Tarvolen\\RGW\\\r\nLayer=3\r\nActive=true\r\n\r\n"
     "[Area.004]\r\nTitle=Below everything\r\nLocal=Z:\\Shared\\Scenery\r\nLayer=0\r\nActive=TRUE\r\n"
     "[Area.005]\r\nTitle=No layer\r\nLocal=Scenery\\Nolayer\r\nActive=TRUE\r\n";
+
+// A scenery file of ours: the head (magic, head version, where the text lies), zeros up to
+// `at`, the text.
+std::string SceneryFile(const std::string& text, size_t at = sizeof(manager::SceneryFileHead),
+                        const char* magic = "RGWSCENE", uint32_t version = manager::kSceneryFileVersion) {
+  manager::SceneryFileHead head{};
+  std::memcpy(head.magic, magic, sizeof head.magic);
+  head.headVersion = version;
+  head.sceneryOffset = static_cast<uint32_t>(at);
+  head.sceneryLength = static_cast<uint32_t>(text.size());
+  std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
+  bytes.resize(at, '\0');
+  return bytes + text;
+}
 
 TEST(SceneryLibrary, ActiveAreasInLayerOrderWithTheirSceneryFolders) {
   SimFolder folder = SimFolder::CreateTemp();
@@ -46,19 +62,25 @@ TEST(SceneryLibrary, ActiveAreasInLayerOrderWithTheirSceneryFolders) {
   EXPECT_EQ(error, "cannot read " + folder.path() + "\\NONE.CFG");
 }
 
-TEST(SceneryLibrary, SceneryTextFollowsTheMarkerLine) {
-  const std::string header("RGW\0\x01\x02>name<ID12", 16);
-  const struct { std::string bytes; bool found; std::string text; } cases[] = {
-      {"#fs2004sim scenery\nend\n", true, "end\n"},
-      {header + "\r\n#fs2004sim scenery\r\ncustom 22\r\nend\r\n", true, "custom 22\r\nend\r\n"},
-      {"#fs2004sim scenery\nend\n" + std::string("\0tail", 5), true, "end\n"},
-      {"#fs2004sim scenery", true, ""},
-      {"x #fs2004sim scenery\nend\n", false, ""},       // not at the start of a line
-      {"#fs2004sim scenery files\nend\n", false, ""},   // not the whole line
-      {header, false, ""},
+TEST(SceneryLibrary, SceneryTextIsWhereTheFilesHeadSaysItIs) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool found;
+    std::string text;
+  } cases[] = {
+      {"right behind the head", SceneryFile("end\r\n"), true, "end\r\n"},
+      {"behind a package header", SceneryFile("custom 22\r\nend\r\n", 200), true, "custom 22\r\nend\r\n"},
+      {"with bytes after it", SceneryFile("end\n") + std::string("\0tail", 5), true, "end\n"},
+      {"empty", SceneryFile(""), true, ""},
+      {"another magic", SceneryFile("end\n", 24, "RGWSCENF"), false, ""},
+      {"another head version", SceneryFile("end\n", 24, "RGWSCENE", 2), false, ""},
+      {"beyond the file", SceneryFile("end\n").substr(0, 26), false, ""},
+      {"shorter than a head", SceneryFile("").substr(0, 23), false, ""},
+      {"no head", "BGL placeholder\r\nend\r\n", false, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(c.what);
     std::string text = "untouched";
     EXPECT_EQ(SceneryTextOf(c.bytes, text), c.found);
     EXPECT_EQ(text, c.found ? c.text : "untouched");
@@ -69,12 +91,11 @@ TEST(SceneryLibrary, LoadsTheSceneriesOfActiveAreasOnly) {
   SimFolder folder = SimFolder::CreateTemp();
   ASSERT_TRUE(folder.ok());
   ASSERT_TRUE(folder.WriteFile("SCENERY.CFG", kLibrary));
-  ASSERT_TRUE(folder.WriteFile("Tarvolen\\RGW\\SCENERY\\RGW9_EDDF_RGW.BGL",
-                               std::string("BGL\0\0", 5) + "\n#fs2004sim scenery\nevery 4\ncustom 22\nend\n"));
+  ASSERT_TRUE(folder.WriteFile("Tarvolen\\RGW\\SCENERY\\RGW9_EDDF_RGW.BGL", SceneryFile("every 4\ncustom 22\nend\n")));
   ASSERT_TRUE(folder.WriteFile("Tarvolen\\RGW\\SCENERY\\RGWA_EDDF_RGW.BGL", std::string("BGL\0only", 8)));
-  ASSERT_TRUE(folder.WriteFile("Tarvolen\\RGW\\SCENERY\\RGW9_BAD.bgl", "#fs2004sim scenery\njump 4\n"));
-  ASSERT_TRUE(folder.WriteFile("Tarvolen\\RGW\\SCENERY\\readme.txt", "#fs2004sim scenery\nend\n"));
-  ASSERT_TRUE(folder.WriteFile("Addon Scenery\\Off\\scenery\\OFF.BGL", "#fs2004sim scenery\nend\n"));
+  ASSERT_TRUE(folder.WriteFile("Tarvolen\\RGW\\SCENERY\\RGW9_BAD.bgl", SceneryFile("jump 4\n")));
+  ASSERT_TRUE(folder.WriteFile("Tarvolen\\RGW\\SCENERY\\readme.txt", SceneryFile("end\n")));
+  ASSERT_TRUE(folder.WriteFile("Addon Scenery\\Off\\scenery\\OFF.BGL", SceneryFile("end\n")));
   SimHost host(SimHostOptions{folder.path(), 55});
   const std::vector<LibraryScenery> found = LoadSceneryLibrary(folder.path(), host.trace());
   ASSERT_EQ(found.size(), 1u) << host.trace().Dump();

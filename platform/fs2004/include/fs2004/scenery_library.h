@@ -1,14 +1,11 @@
 // The simulator's scenery library as fs2004sim reads it: the areas of SCENERY.CFG in the
 // simulator folder that are active, lowest layer first, and in each area's "scenery" folder
 // the scenery files (*.BGL) that carry a scenery of the stand-in. The stand-in cannot draw the
-// simulator's own scenery; a scenery file of ours carries, after a line that reads exactly
-//
-//   #fs2004sim scenery
-//
-// a scenario text (fs2004/scenario.h) up to the end of the file or its first NUL byte; its
-// stream runs as the area's scenery while the simulator runs (the scenario's `aircraft` word
-// is the flight's business, not the scenery's, and is not used here). Whatever comes before
-// the line (a package header, for instance) is not read. Files without the line are the
+// simulator's own scenery; a scenery file of ours (the product's airport packages, their
+// companions, its object library) begins with the head of desktop/manager/airport_package.h,
+// which tells where its scenery text lies: scenario words (fs2004/scenario.h) whose stream runs
+// as the area's scenery while the simulator runs (a scenario's `aircraft` word is the flight's
+// business, not the scenery's, and is not used here). Files without the head are the
 // simulator's own scenery and are passed over.
 #pragma once
 
@@ -19,8 +16,6 @@
 #include "fs2004/trace.h"
 
 namespace rgw::fs9 {
-
-inline constexpr const char* kSceneryMarker = "#fs2004sim scenery";
 
 struct LibraryArea {
   int layer = 0;
@@ -45,7 +40,8 @@ bool ReadSceneryLibrary(const std::string& library_file, const std::string& sim_
 // refused, is traced ("library" kind).
 std::vector<LibraryScenery> LoadSceneryLibrary(const std::string& sim_folder, Trace& trace);
 
-// The scenario text a scenery file carries after the marker line; false when it has none.
+// The scenery text a scenery file of ours carries; false when the file has no head of ours or
+// its head points outside the file.
 bool SceneryTextOf(const std::string& file_bytes, std::string& text);
 
 }  // namespace rgw::fs9
