@@ -18,6 +18,18 @@ constexpr DWORD kRunLimitMs = 60000;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A trace line with the stand-in's temporary FSX folder written as "<FSX>".
+std::string Short(std::string line) {
+  for (size_t at; (at = line.find("\\rgwfsx-")) != std::string::npos;) {
+    const size_t end = line.find('\\', at + 1);
+    const size_t from = line.find_last_of(" =", at);
+    if (end == std::string::npos) break;
+    const size_t start = from == std::string::npos ? 0 : from + 1;
+    line.replace(start, end - start, "<FSX>");
+  }
+  return line;
+}
+
 }  // namespace
 
 StepOutcome FsxStep(UserSession::Context& c) {
@@ -51,7 +63,7 @@ StepOutcome FsxStep(UserSession::Context& c) {
   c.Say("fsxsim (in the outside loader's part) ran " + std::to_string(kTicks) + " ticks: " +
         Joined(TraceLines(text, "init")) + Format(", exit code %lu", exitCode));
   for (const std::string& l : TraceLines(text, "log"))
-    if (Contains(l, "RGWSample") || Contains(l, "RGW Sample") || Contains(l, "Module")) c.Say("core log: " + l);
+    if (Contains(l, "RGWSample") || Contains(l, "RGW Sample") || Contains(l, "Module")) c.Say("core log: " + Short(l));
   std::vector<std::string> outside;
   std::istringstream recorded(ReadFileText(record));
   for (std::string l; std::getline(recorded, l);)
@@ -63,7 +75,7 @@ StepOutcome FsxStep(UserSession::Context& c) {
   settings.clear();
   for (const std::string& l : TraceLines(text, "settings"))
     if (Contains(l, kFsxSampleSettings)) settings.push_back(l);
-  for (const std::string& l : settings) c.Say("package script: " + l);
+  for (const std::string& l : settings) c.Say("package script: " + Short(l));
   std::vector<std::string>& menu = c.figures.fsxMenu;
   menu.clear();
   for (const std::string& l : TraceLines(text, "menu"))
