@@ -4,6 +4,7 @@
 // library's active areas, among them the activated sample airport's.
 #include <windows.h>
 
+#include "common/text_helpers.h"
 #include "session_context.h"
 #include "world_places.h"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr double kStandLatitude = 46.75, kStandLongitude = 7.25, kStandAltitude = 480, kStandHeading = 90;
 constexpr DWORD kStartLimitMs = 60000;  // a first Wine start of the simulator can be slow
 constexpr uint16_t kFs2004Version = 0x901;
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 }  // namespace
 
@@ -67,7 +63,7 @@ StepOutcome FlyStep(UserSession::Context& c) {
   if (!failed.empty()) return Failed("the scenery of " + Joined(failed) + " failed");
   std::string package;
   for (const std::string& name : ran)
-    if (Upper(name).rfind("RGWA_", 0) == 0) package = name;
+    if (UpperCase(name).rfind("RGWA_", 0) == 0) package = name;
   if (package.empty())
     return Failed(sceneries.empty() ? std::string("the library's active areas hold no scenery of the stand-in")
                                     : "the activated airport package's scenery did not run");
@@ -96,7 +92,7 @@ StepOutcome FlyStep(UserSession::Context& c) {
   for (const std::string& path : c.simulator.LoadedModulePaths()) {
     const size_t cut = path.find_last_of('\\');
     for (Wanted& w : wanted)
-      if (Upper(path.substr(cut + 1)) == Upper(w.name) && Upper(path.substr(0, cut)) == Upper(w.folder))
+      if (UpperCase(path.substr(cut + 1)) == UpperCase(w.name) && UpperCase(path.substr(0, cut)) == UpperCase(w.folder))
         w.found = path.substr(sim.folder.size() + 1);
   }
   std::vector<std::string> loaded, missing;

@@ -3,16 +3,12 @@
 
 #include <windows.h>
 
-#include <cctype>
 #include <fstream>
+
+#include "common/text_helpers.h"
 
 namespace rgw::demo {
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // FNV-1a over the file's bytes.
 uint64_t Digest(const std::string& path) {
@@ -44,14 +40,14 @@ void Walk(const std::string& root, const std::string& relative, FolderListing& o
       e.size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
       e.digest = Digest(root + "\\" + e.path);
     }
-    out[Upper(e.path)] = e;
+    out[UpperCase(e.path)] = e;
     if (e.folder && !link) Walk(root, e.path, out);
   } while (FindNextFileA(h, &found));
   FindClose(h);
 }
 
 bool Below(const std::string& path, const std::string& under) {
-  const std::string p = Upper(path), u = Upper(under);
+  const std::string p = UpperCase(path), u = UpperCase(under);
   return p == u || (p.size() > u.size() && p.compare(0, u.size(), u) == 0 && p[u.size()] == '\\');
 }
 

@@ -5,10 +5,9 @@
 #include <windows.h>
 
 #include <fstream>
-#include <set>
-#include <sstream>
 
 #include "common/file_version.h"
+#include "common/text_helpers.h"
 #include "desktop_program.h"
 #include "fs2004/scenery_library.h"
 #include "session_context.h"
@@ -23,11 +22,6 @@ constexpr const char* kInstalledModules[] = {"MODULES\\NeskCore2004.DLL", "MODUL
                                              "Neskora\\BIN\\NeskNet.DLL"};
 
 constexpr DWORD kQuietMs = 2000;  // the start-up ends with its window idle
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -47,7 +41,7 @@ std::string ProfileLine(const std::string& file, const std::string& key) {
   std::ifstream in(file, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Upper(line).rfind(Upper(key) + "=", 0) == 0) return line;
+    if (UpperCase(line).rfind(UpperCase(key) + "=", 0) == 0) return line;
   }
   return "";
 }
@@ -87,10 +81,11 @@ bool ChooseVariation(Driver& d, Boxes& boxes) {
   const HWND list = d.FindControl(form, "lbVariation");
   int row = 0;
   for (int i = 0; i < d.ListCount(list); ++i)
-    if (Upper(d.ListText(list, i)).find("STAIRS") != std::string::npos) row = i;
-  boxes.seen.push_back("for the variation of \"" + d.Caption(d.FindControl(form, "lbVair")) + "\": chose \"" +
-                       d.ListText(list, row) + "\"");
-  return d.ClickListRow(list, row) && d.Click(d.FindControl(form, "btnVarOK"));
+    if (UpperCase(d.ListText(list, i)).find("STAIRS") != std::string::npos) row = i;
+  const std::string airport = d.Caption(d.FindControl(form, "lbVair")), chosen = d.ListText(list, row);
+  if (!d.ClickListRow(list, row) || !d.Click(d.FindControl(form, "btnVarOK"))) return false;
+  boxes.seen.push_back("for the variation of \"" + airport + "\": chose \"" + chosen + "\"");
+  return true;
 }
 
 }  // namespace
@@ -167,9 +162,9 @@ StepOutcome InstallStep(UserSession::Context& c) {
       panelProblem = "the airport panel lists no airport";
       return;
     }
-    listed = d.ListText(list, 0);
-    for (char& ch : listed)
-      if (ch == '\t') ch = ' ';
+    // The row: the ICAO code, a tab, the rest of the name.
+    for (char ch : d.ListText(list, 0))
+      if (!(ch == ' ' || ch == '\t') || (!listed.empty() && listed.back() != ' ')) listed += ch == '\t' ? ' ' : ch;
     if (!d.ClickListRow(list, 0)) {
       panelProblem = "the airport's row did not take the click";
       return;
@@ -220,9 +215,9 @@ StepOutcome InstallStep(UserSession::Context& c) {
   bool productArea = false;
   for (const auto& a : ActiveAreas(sim)) {
     bool known = false;
-    for (const auto& b : areasBefore) known |= Upper(a.local) == Upper(b.local) && a.title == b.title;
+    for (const auto& b : areasBefore) known |= UpperCase(a.local) == UpperCase(b.local) && a.title == b.title;
     if (!known) added.push_back(AreaText(a));
-    productArea |= Upper(a.folder) == Upper(sim.product + "\\scenery");
+    productArea |= UpperCase(a.folder) == UpperCase(sim.product + "\\scenery");
   }
   c.Say("scenery library checked and rewritten: " + (added.empty() ? std::string("no area added") : "added " + Joined(added)));
   if (!productArea) return Failed("the scenery library has no active area for Tarvolen\\RGW");
@@ -241,9 +236,9 @@ StepOutcome InstallStep(UserSession::Context& c) {
   std::vector<std::string> activated;
   bool package = false;
   for (const std::string& p : CompareListings(beforeSave, ListFolder(sim.folder)).added) {
-    if (Upper(p).rfind(area, 0) != 0) continue;
+    if (UpperCase(p).rfind(area, 0) != 0) continue;
     activated.push_back(p.substr(area.size()));
-    package |= Upper(p).rfind(area + "RGWA_", 0) == 0;
+    package |= UpperCase(p).rfind(area + "RGWA_", 0) == 0;
   }
   c.Say("airport panel: \"" + listed + "\" ticked and saved; copied into Tarvolen\\RGW\\SCENERY: " + Joined(activated));
   if (!package) return Failed("saving the airport panel put no package into Tarvolen\\RGW\\SCENERY");

@@ -2,12 +2,11 @@
 // start menu entry: a program cannot delete the folder it runs from), deletes the product's
 // registry keys and Tarvolen\RGW. Shown: the keys and the folder are gone, the removal changed
 // nothing else in the sample folder, and what the product leaves in the simulator folder by
-// design (what the manager installed outside its folder, which no Part has the removal tool
-// take back) compared with the folder before the install.
+// design (what the manager installed outside its folder, which the removal tool does not take
+// back) compared with the folder before the install.
 #include <windows.h>
 
-#include <cctype>
-
+#include "common/text_helpers.h"
 #include "desktop_program.h"
 #include "session_context.h"
 
@@ -15,11 +14,6 @@ namespace rgw::demo {
 namespace {
 
 using forms::driver::Driver;
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 // What the product leaves outside its folder, and why.
 struct LeftByDesign {
@@ -38,7 +32,7 @@ constexpr LeftByDesign kLeftByDesign[] = {
 };
 
 const char* WhyLeft(const std::string& path) {
-  const std::string p = Upper(path);
+  const std::string p = UpperCase(path);
   for (const LeftByDesign& l : kLeftByDesign) {
     const std::string rule = l.path;
     if (rule.back() == '\\' || rule.back() == '*') {

@@ -45,7 +45,7 @@ bool ParseNumber(const char* text, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string sim, trace_file, scenario_file, place;
+  std::string sim, trace_file, scenario_file;
   rgw::fs9::Flight flight;
   bool library = false;
   long ticks = -1, seconds = -1, tick_ms = 55;

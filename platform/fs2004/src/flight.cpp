@@ -1,7 +1,6 @@
 // The flight of fs2004sim (see flight.h).
 #include "fs2004/flight.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,23 +8,12 @@
 #include "fs2004/geo_math.h"
 #include "fs2004/sim_host.h"
 #include "fs2004/user_aircraft_module.h"
+#include "simcommon/text.h"
 
 namespace rgw::fs9 {
-namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trimmed(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-  return s.substr(a, b - a);
-}
-
-}  // namespace
+using simcommon::Trimmed;
+using simcommon::Upper;
 
 bool ParsePlace(const std::string& text, PoseBlock& pose) {
   double v[4];

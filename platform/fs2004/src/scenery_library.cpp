@@ -4,28 +4,19 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "fs2004/trace.h"
 #include "manager/airport_package.h"
+#include "simcommon/text.h"
 
 namespace rgw::fs9 {
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trimmed(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-  return s.substr(a, b - a);
-}
+using simcommon::Trimmed;
+using simcommon::Upper;
 
 bool ReadBytes(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
