@@ -3,6 +3,7 @@
 // saved into the aircraft's choreo.cfg; the editor is left. Then the user closes the simulator.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 

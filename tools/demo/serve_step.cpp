@@ -5,6 +5,7 @@
 // program ends, and the menu says so.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "desktop_program.h"
