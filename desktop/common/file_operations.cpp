@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "common/file_search.h"
+#include "common/handles.h"
 
 namespace rgw {
 namespace {
@@ -55,24 +56,64 @@ bool DeleteFiles(const std::string& path, bool clearReadOnly, bool clearHidden) 
   return ok;
 }
 
-bool RemoveTree(const std::string& folder) {
+bool RemoveLink(const std::string& path) {
+  FileHandle link(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!link) return false;
+  // Only a handle on the link itself may be deleted through: one that the file system led on
+  // to the target would delete the target.
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(link.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+      !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return false;
+  if (tag.FileAttributes & FILE_ATTRIBUTE_READONLY) {
+    FILE_BASIC_INFO basic{};  // zero times: left as they are
+    const DWORD rest = tag.FileAttributes & kSettable & ~kAttrReadOnly;
+    basic.FileAttributes = rest ? rest : FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(link.get(), FileBasicInfo, &basic, sizeof basic)) return false;
+  }
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  return SetFileInformationByHandle(link.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+namespace {
+
+bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+bool RemoveTreeBelow(const std::string& folder, DWORD folderMask, bool whole) {
+  const DWORD self = GetFileAttributesA(folder.c_str());
+  if (self != INVALID_FILE_ATTRIBUTES && IsLink(self)) return RemoveLink(folder);
   std::vector<std::string> subFolders;
-  for (const FoundEntry& e : FindEntries(folder + "\\*.*", kFolderMask)) {
-    if (e.name == "." || e.name == ".." || !(e.attributes & kAttrFolder)) continue;
-    std::string sub = folder + "\\" + e.name;
-    if (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      // A junction or folder link: take away the link itself, never what it points to.
-      if (!RemoveDirectoryA(sub.c_str())) return false;
-      continue;
+  for (const FoundEntry& e : FindEntries(folder + "\\*.*", folderMask)) {
+    if (e.name == "." || e.name == "..") continue;
+    const std::string path = folder + "\\" + e.name;
+    if (IsLink(e.attributes)) {
+      // A junction, a folder link or a file link: the link goes, its target stays.
+      if (!RemoveLink(path)) return false;
+    } else if (e.attributes & kAttrFolder) {
+      subFolders.push_back(path);
     }
-    subFolders.push_back(sub);
   }
   for (const std::string& sub : subFolders)
-    if (!RemoveTree(sub)) return false;
-  std::vector<FoundEntry> files = FindEntries(folder + "\\*.*", kFileMask);
-  for (const FoundEntry& e : files)
-    if (!DeleteFiles(folder + "\\" + e.name, true, true)) return false;
+    if (!RemoveTreeBelow(sub, folderMask, whole)) return false;
+  for (const FoundEntry& e : FindEntries(folder + "\\*.*", kFileMask)) {
+    const std::string path = folder + "\\" + e.name;
+    if (!(IsLink(e.attributes) ? RemoveLink(path) : DeleteFiles(path, true, true))) return false;
+  }
+  if (whole && self != INVALID_FILE_ATTRIBUTES && (self & kAttrReadOnly)) {
+    const DWORD rest = self & kSettable & ~kAttrReadOnly;
+    SetFileAttributesA(folder.c_str(), rest ? rest : FILE_ATTRIBUTE_NORMAL);
+  }
   return RemoveDirectoryA(folder.c_str()) != 0;
+}
+
+}  // namespace
+
+bool RemoveTree(const std::string& folder) { return RemoveTreeBelow(folder, kFolderMask, false); }
+
+bool RemoveWholeTree(const std::string& folder) {
+  return RemoveTreeBelow(folder, kFolderMask | kAttrSystem, true);
 }
 
 std::string JoinExistingFiles(const std::vector<std::string>& paths,

@@ -26,10 +26,22 @@ bool KillFile(const std::string& path, bool clearReadOnly, bool clearHidden);
 // nothing gives true.
 bool DeleteFiles(const std::string& path, bool clearReadOnly, bool clearHidden);
 
-// Deletes the folder (no trailing backslash) and everything below it. A junction or other
-// reparse point below is removed as a link; what it points to is never entered. The first
-// failure ends the call with false; what was deleted before stays deleted.
+// Removes a link (a junction, a symbolic link or any other reparse point, to a folder or a
+// file) itself; what it points to is never touched. The link is opened as a link and deleted
+// through that handle; where the file system opens the target instead (Wine presents a host
+// symbolic link so), nothing is deleted and the result is false.
+bool RemoveLink(const std::string& path);
+
+// Deletes the folder (no trailing backslash) and everything below it. A link at any level
+// below, and the folder itself when it is one, is removed as a link (RemoveLink); what it
+// points to is never entered. Sub-folders with the system attribute are not listed, so that
+// their parent cannot be removed. The first failure ends the call with false; what was
+// deleted before stays deleted.
 bool RemoveTree(const std::string& folder);
+
+// RemoveTree for a folder that must go completely: sub-folders with the system attribute are
+// removed too, and read-only folders lose that attribute before they are removed.
+bool RemoveWholeTree(const std::string& folder);
 
 // Each path that FileExists finds, followed by a NUL, in order, then one more NUL. The paths
 // that are not there are appended to *missing when it is given (the caller tells the user).

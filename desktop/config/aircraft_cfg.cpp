@@ -107,6 +107,7 @@ bool cAircraftCFG::ReadCfg(const std::string& folder) {
   FolderPath = folder;
   error = false;
   default_ = 0;
+  has_def_sp = has_def_sh = false;
   const std::string path = folder + "\\aircraft.cfg";
   bool opened = false;
   if (!ReadWholeFile(path, original_, opened)) {
@@ -135,9 +136,11 @@ bool cAircraftCFG::ReadCfg(const std::string& folder) {
         if (!p.SetData(work)) point.push_back(p);
       } else if (StartsWith(up, marker + "STATIC_PITCH=")) {
         def_sp = GetCfgValue(work, 1, error);
+        has_def_sp = true;
         ++default_;
       } else if (StartsWith(up, marker + "STATIC_CG_HEIGHT=")) {
         def_sh = GetCfgValue(work, 1, error);
+        has_def_sh = true;
         ++default_;
       } else if (StartsWith(up, "STATIC_PITCH=")) {
         ist_sp = GetCfgValue(work, 1, error);
@@ -213,12 +216,15 @@ bool cAircraftCFG::Compute() {
   return true;
 }
 
+bool cAircraftCFG::CanReset() const { return (has_def_sp && PitchLine) || (has_def_sh && HeightLine); }
+
 bool cAircraftCFG::WriteCfg(bool reset) {
   if (PitchLine == 0 && HeightLine == 0) {
     Box("aircraft.cfg has no static_pitch and no static_cg_height line: nothing was changed: " +
         FolderPath + "\\aircraft.cfg");
     return false;
   }
+  if (reset && !CanReset()) return false;  // no value has its original: nothing to write back
   // The one-time backup: the file's bytes as read, written in one step and read back.
   const std::string backup = FolderPath + "\\" + BackupFileName;
   if (!FileExists(backup)) {
@@ -238,23 +244,31 @@ bool cAircraftCFG::WriteCfg(bool reset) {
   std::string out;
   for (size_t i = 1; i <= Lines.size(); ++i) {
     const std::string& line = Lines[i - 1];
-    auto keyLine = [&](const char* key, double value) {
+    auto keyLine = [&](const char* key, double value, bool known) {
+      if (!known) {  // a reset leaves a value without its own original as it stands
+        out += line + "\r\n";
+        return;
+      }
       if (i > 1 && upper(Lines[i - 2]).find("//RGW ORGVALUE:") == std::string::npos)
         out += std::string(OrgValueMarker) + line + "\r\n";
       out += std::string(key) + CfgValueText(value) + "\r\n";
     };
     if (i == PitchLine) {
-      keyLine("static_pitch=", reset ? def_sp : soll_sp);
+      keyLine("static_pitch=", reset ? def_sp : soll_sp, !reset || has_def_sp);
     } else if (i == HeightLine) {
-      keyLine("static_cg_height=", reset ? def_sh : soll_sh);
+      keyLine("static_cg_height=", reset ? def_sh : soll_sh, !reset || has_def_sh);
     } else if (i > PitchLine && i > HeightLine && upper(line).find("STATIC_PITCH") != std::string::npos) {
       continue;
     } else {
       out += line + "\r\n";
     }
   }
-  if (!WriteFileAtomically(FolderPath + "\\aircraft.cfg", out)) {
-    Box("Error while writing Aircraft.cfg");
+  WriteFailure failure;
+  if (!WriteFileAtomically(FolderPath + "\\aircraft.cfg", out, failure)) {
+    // A file that cannot be taken for writing (read-only, in use) gets the open box, whose
+    // text names the aircraft.cfg path after "backup file".
+    Box(failure.step == WriteStep::Open ? "Error to open backup file: " + FolderPath + "\\aircraft.cfg"
+                                        : "Error while writing Aircraft.cfg");
     return false;
   }
   return true;

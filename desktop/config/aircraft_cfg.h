@@ -37,8 +37,12 @@ class cAircraftCFG {
 
   // Reads and checks folder\aircraft.cfg; true when the check ran, false after an error box.
   bool ReadCfg(const std::string& folder);
-  // Rewrites aircraft.cfg with the computed values (reset false) or the marker values.
+  // Rewrites aircraft.cfg with the computed values (reset false) or the marker values. A reset
+  // writes back only the values whose own marker line was read; the other key line stays.
   bool WriteCfg(bool reset);
+  // Whether "Reset Push to default" has anything to write back: a key line whose value's
+  // original was read from that value's own marker line.
+  bool CanReset() const;
 
   std::vector<cAirContact> point;
   double rdp_Y = 0, rdp_X = 0, rdp_Z = 0;
@@ -47,7 +51,8 @@ class cAircraftCFG {
   double def_sp = 0, def_sh = 0;
   bool error = false;
   bool wrong = false;
-  int default_ = 0;  // marker lines found (2 = both first values known)
+  int default_ = 0;  // marker lines found
+  bool has_def_sp = false, has_def_sh = false;  // def_sp / def_sh read from their own marker line
 
  private:
   bool ReadFailed();

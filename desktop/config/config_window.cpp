@@ -89,19 +89,21 @@ void ConfigTool::BuildBase(forms::Control& p) {
 }
 
 void ConfigTool::BuildEditor(forms::Control& p) {
-  MAINC.Add(ControlKind::Label, "frmINFOH", 0, Bounds{120, 60, 4500, 300}, "", {}, &p).SetBold(true);
-  MAINC.Add(ControlKind::Label, "lbName", 0, Bounds{120, 380, 4500, 255}, "", {}, &p);
-  MAINC.Add(ControlKind::Label, "lbl", 4, Bounds{120, 660, 3600, 420}, "", {}, &p);
-  MAINC.Add(ControlKind::TextBox, "Text", 0, Bounds{3840, 700, 800, 300}, "", {}, &p).SetMaxLength(4);
+  // The header and the door question take two lines in the longer languages.
+  MAINC.Add(ControlKind::Label, "frmINFOH", 0, Bounds{120, 30, 4560, 390}, "", {}, &p).SetBold(true);
+  MAINC.Add(ControlKind::Label, "lbName", 0, Bounds{120, 420, 4500, 255}, "", {}, &p);
+  MAINC.Add(ControlKind::Label, "lbl", 4, Bounds{120, 690, 3600, 420}, "", {}, &p);
+  MAINC.Add(ControlKind::TextBox, "Text", 0, Bounds{3840, 720, 800, 300}, "", {}, &p).SetMaxLength(4);
+  // Three to a row: the longest French and Spanish names need the width.
   for (int i = 0; i < 7; ++i)
-    MAINC.Add(ControlKind::CommandButton, "btnPara", i, Bounds{120 + (i % 4) * 1170, 1200 + (i / 4) * 420, 1110, 360},
+    MAINC.Add(ControlKind::CommandButton, "btnPara", i, Bounds{120 + (i % 3) * 1530, 1200 + (i / 3) * 390, 1500, 360},
               "", Graphical(), &p).SetBackColor(kYellow);
-  forms::Control& active = MAINC.Add(ControlKind::Frame, "frm", 4, Bounds{120, 2100, 4560, 600}, "", {}, &p);
-  MAINC.Add(ControlKind::Label, "lbl", 5, Bounds{60, 200, 3000, 300}, "", {}, &active);
+  forms::Control& active = MAINC.Add(ControlKind::Frame, "frm", 4, Bounds{120, 2400, 4560, 600}, "", {}, &p);
+  MAINC.Add(ControlKind::Label, "lbl", 5, Bounds{60, 150, 3000, 420}, "", {}, &active);
   MAINC.Add(ControlKind::CheckBox, "cbA", 0, Bounds{3120, 200, 1380, 300}, "Door active", {}, &active);
   for (int k = 0; k < 4; ++k) {
     forms::Control& f =
-        MAINC.Add(ControlKind::Frame, "frm", k, Bounds{120, 2760 + k * 720, 4560, 660}, "", {}, &p);
+        MAINC.Add(ControlKind::Frame, "frm", k, Bounds{120, 3060 + k * 720, 4560, 660}, "", {}, &p);
     MAINC.Add(ControlKind::Label, "lbl", k, Bounds{60, 200, 2700, 400}, "", {}, &f);
     MAINC.Add(ControlKind::TextBox, "value1", k, Bounds{2820, 200, 900, 300}, "0.00", {}, &f);
     auto updown = [&](const char* name, int left) {
@@ -113,13 +115,13 @@ void ConfigTool::BuildEditor(forms::Control& p) {
     if (k < 3) updown("vScroll", 3780);
     updown("vScroll1", 4080);
   }
-  MAINC.Add(ControlKind::CommandButton, "btnPush", 0, Bounds{120, 5700, 2220, 420}, "Repair for Push", {}, &p);
-  MAINC.Add(ControlKind::CommandButton, "btnPushdef", 0, Bounds{2460, 5700, 2220, 420}, "Reset Push to default", {}, &p);
+  MAINC.Add(ControlKind::CommandButton, "btnPush", 0, Bounds{120, 6000, 2220, 420}, "Repair for Push", {}, &p);
+  MAINC.Add(ControlKind::CommandButton, "btnPushdef", 0, Bounds{2460, 6000, 2220, 420}, "Reset Push to default", {}, &p);
   ControlOptions bordered;
   bordered.border = true;
-  MAINC.Add(ControlKind::Label, "error", 0, Bounds{120, 6240, 4560, 500}, "", bordered, &p).SetForeColor(kRed);
-  MAINC.Add(ControlKind::CommandButton, "btnSave", 0, Bounds{120, 6960, 2220, 480}, "", Graphical(), &p);
-  MAINC.Add(ControlKind::CommandButton, "btnclose", 0, Bounds{2460, 6960, 2220, 480}, "", {}, &p);
+  MAINC.Add(ControlKind::Label, "error", 0, Bounds{120, 6480, 4560, 500}, "", bordered, &p).SetForeColor(kRed);
+  MAINC.Add(ControlKind::CommandButton, "btnSave", 0, Bounds{120, 7080, 2220, 480}, "", Graphical(), &p);
+  MAINC.Add(ControlKind::CommandButton, "btnclose", 0, Bounds{2460, 7080, 2220, 480}, "", {}, &p);
   C("btnPush").SetVisible(false);
   C("btnPushdef").SetVisible(false);
   C("frm", 4).SetVisible(false);

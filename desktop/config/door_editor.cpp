@@ -95,7 +95,7 @@ bool ConfigTool::LoadSimAircraft() {
   if (AirCfg->ReadCfg(FSPath + "\\" + folder)) {
     if (AirCfg->wrong && !AirCfg->error)
       C("btnPush").SetVisible(true);
-    else if (AirCfg->default_ == 2)
+    else if (AirCfg->CanReset())
       C("btnPushdef").SetVisible(true);
   }
   return true;

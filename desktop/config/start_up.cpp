@@ -8,6 +8,7 @@
 #include "common/file_search.h"
 #include "common/file_version.h"
 #include "common/os_version.h"
+#include "common/product_folder.h"
 #include "common/process_functions.h"
 #include "common/registry_functions.h"
 #include "common/text_helpers.h"
@@ -20,16 +21,6 @@ namespace rgw::config {
 namespace {
 
 bool Found(const std::string& path, DWORD mask) { return !FindEntries(path, mask).empty(); }
-
-// Every occurrence of what in text removed, compared without regard to case.
-std::string RemoveAllNoCase(const std::string& text, const std::string& what) {
-  const std::string up = UpperCase(text), key = UpperCase(what);
-  std::string out;
-  size_t at = 0;
-  for (size_t hit; (hit = up.find(key, at)) != std::string::npos; at = hit + key.size())
-    out += text.substr(at, hit - at);
-  return out + text.substr(at);
-}
 
 }  // namespace
 
@@ -91,7 +82,7 @@ bool ConfigTool::StartUpSequence() {
                   "Installation Error!");
     return false;
   }
-  FSPath = RemoveAllNoCase(AppPath, "\\Tarvolen\\RGW");
+  FSPath = SimulatorFolderOf(AppPath);
   if (!CheckSimulator()) return false;
 
   MAINC.Show();

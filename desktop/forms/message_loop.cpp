@@ -85,6 +85,7 @@ HWND ThreadWindow() {
 
 void RegisterForm(Form* form) { Forms().push_back(form); }
 void UnregisterForm(Form* form) { std::erase(Forms(), form); }
+const std::vector<Form*>& AllForms() { return Forms(); }
 
 Form* FormOfWindow(HWND hwnd) {
   for (Form* f : Forms())

@@ -47,6 +47,8 @@ HWND ThreadWindow();
 // Every form object of the process (forms live on one user-interface thread).
 void RegisterForm(Form* form);
 void UnregisterForm(Form* form);
+// The form objects that exist now, in the order they were made.
+const std::vector<Form*>& AllForms();
 Form* FormOfWindow(HWND hwnd);
 // Disables every loaded, enabled form but one; returns the forms it disabled.
 std::vector<Form*> DisableOtherForms(const Form* keep);

@@ -3,13 +3,12 @@
 #include "manager/airport_records.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "common/atomic_file.h"
 #include "common/file_operations.h"
 #include "common/text_helpers.h"
 #include "common/text_lines.h"
+#include "manager/file_backup.h"
 #include "manager/manager_files.h"
 
 namespace rgw::manager {
@@ -83,13 +82,6 @@ ScannedHeader ScanHeader(const std::string& bytes) {
   }
   if (h.flag <= 1) h.flag = static_cast<std::int16_t>(h.flag + 16);
   return h;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 }  // namespace

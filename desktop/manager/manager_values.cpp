@@ -1,7 +1,7 @@
 // The manager-wide values: folders derived from the product folder, and the message list.
 #include "manager/manager_values.h"
 
-#include "common/text_helpers.h"
+#include "common/product_folder.h"
 
 namespace rgw::manager {
 
@@ -16,13 +16,7 @@ ManagerValues ValuesForProductFolder(const std::string& appPath, std::uint16_t f
   v.AppPath = appPath;
   v.AirportPath = appPath + "\\AIRPORT";
   v.SceneryPath = appPath + "\\SCENERY";
-  static constexpr std::string_view kProduct = "\\TARVOLEN\\RGW";
-  std::string fs = appPath;
-  for (;;) {
-    std::size_t at = UpperCase(fs).find(kProduct);
-    if (at == std::string::npos) break;
-    fs.erase(at, kProduct.size());
-  }
+  const std::string fs = SimulatorFolderOf(appPath);
   v.FSPath = fs;
   v.NeskoraPath = fs + "\\Neskora";
   v.FSType = fsType;

@@ -34,8 +34,8 @@ struct ManagerValues {
   const std::string& ErrText(std::size_t number) const;
 };
 
-// The values of a product folder: the simulator folder is the product folder with every
-// "\Tarvolen\RGW" taken out (compared without regard to case).
+// The values of a product folder: the simulator folder is the product folder with its tail
+// "\Tarvolen\RGW" taken off (compared without regard to case).
 ManagerValues ValuesForProductFolder(const std::string& appPath, std::uint16_t fsType);
 
 }  // namespace rgw::manager

@@ -49,7 +49,7 @@ void RemoteTool::BuildMain() {
   for (int i = 0; i < 4; ++i) {
     forms::Control& b = MAIN.Add(ControlKind::CommandButton, "btnCont", i, {i * 270, 0, 255, top},
                                  ScaleGlyphs[i], {.tabStop = false}, &strip);
-    b.SetFont({"Wingdings", 9, false});
+    b.SetFont({"Wingdings", 8, false});  // the glyph's whole cell inside the strip's height
   }
   MAIN.Add(ControlKind::Label, "lbStatus", 0, {1100, 20, 1100, top - 20}, "Disconnected", {}, &strip);
   MAIN.Add(ControlKind::CommandButton, "btnCont", 4, {2250, 0, 700, top}, "Sound", {.tabStop = false}, &strip);

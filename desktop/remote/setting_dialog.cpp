@@ -25,8 +25,8 @@ void RemoteTool::BuildSetting() {
   Setting.Add(ControlKind::Label, "lbPort", 0, {120, 850, 2400, 250}, "Port of RGW on Flightsim PC:");
   Setting.Add(ControlKind::TextBox, "tbPort", 0, {2600, 820, 900, 300});
   Setting.Add(ControlKind::Label, "lbPortDefault", 0, {2600, 1150, 2400, 250}, "(Default is 19540)");
-  Setting.Add(ControlKind::Label, "lbRGWWindow", 0, {120, 1550, 2800, 250}, "Hide RGW Window while Remotecontrol:");
-  Setting.Add(ControlKind::CheckBox, "cbRGWWindow", 0, {3000, 1520, 300, 300}).SetValue(1);
+  Setting.Add(ControlKind::Label, "lbRGWWindow", 0, {120, 1550, 3300, 250}, "Hide RGW Window while Remotecontrol:");
+  Setting.Add(ControlKind::CheckBox, "cbRGWWindow", 0, {3480, 1520, 300, 300}).SetValue(1);
   Setting.Add(ControlKind::CommandButton, "btnSaveConfig", 0, {1800, 1950, 1600, 400}, "Save Config");
   Setting("tbIP").SetMaxLength(64);
   Setting("tbPort").SetMaxLength(5);

@@ -1,13 +1,13 @@
-// Deleting the product folder through the Windows shell.
+// Deleting the product folder with everything in it.
 #pragma once
 
 #include <string>
 
 namespace rgw::remover {
 
-// The shell's delete of the folder and everything in it, asking nothing and showing no
-// progress (no-confirmation and silent, 0x14), not to the recycle bin. True only when the
-// shell reports success and the folder is gone afterwards.
+// Removes the folder and everything in it, whatever its attributes, asking nothing. A link
+// (junction, symbolic link or other reparse point) anywhere below is removed as a link: the
+// folder or file it points to is never entered. True only when the folder is gone.
 bool DeleteFolder(const std::string& path);
 
 }  // namespace rgw::remover

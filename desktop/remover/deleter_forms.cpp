@@ -1,8 +1,11 @@
 // Layout and handlers of RGWDeleterV2 and Vestrel_About.
 #include "deleter_forms.h"
 
+#include <optional>
+
 #include "removal.h"
 #include "resource_ids.h"
+#include "self_copy.h"
 
 namespace rgw::remover {
 namespace {
@@ -75,6 +78,26 @@ void DeleterForms::BuildAbout() {
 }
 
 void DeleterForms::Delete() {
+  // This program's own file would keep the folder: the copy outside does the removal.
+  if (std::optional<std::string> folder = ProductFolderToRemove();
+      folder && IsWithin(OwnProgramPath(), *folder) && StartCopyOutside()) {
+    main.Unload();
+    return;
+  }
+  RemoveAndReport();
+}
+
+void DeleterForms::FinishRemoval(HANDLE firstProgram) {
+  constexpr DWORD kFirstProgramEndMs = 30000;
+  main.SetEnabled(false);  // the removal is already under way: no second Delete meanwhile
+  WaitForProcessEnd(firstProgram, kFirstProgramEndMs);
+  CloseHandle(firstProgram);
+  if (!main.Loaded()) return;
+  main.SetEnabled(true);
+  RemoveAndReport();
+}
+
+void DeleterForms::RemoveAndReport() {
   forms::Control& registry = main("lblRGWRE");
   forms::Control& files = main("lblRGWRegistryEntries");
   registry.SetCaption(kNoResult);

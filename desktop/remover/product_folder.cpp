@@ -6,7 +6,7 @@
 #include <cctype>
 #include <vector>
 
-#include "removal_keys.h"
+#include "common/product_folder.h"
 
 namespace rgw::remover {
 namespace {

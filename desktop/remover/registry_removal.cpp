@@ -37,15 +37,21 @@ std::string SimFolderOf(HKEY installerKey) {
   return "0";
 }
 
-KeyRemoval RemoveKey(HKEY root, std::string_view subKey, std::string* simFolder) {
+bool ReadSimFolder(HKEY root, std::string_view subKey, std::string& simFolder) {
+  std::string path(subKey);
+  HKEY h = nullptr;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kNativeView, &h) != ERROR_SUCCESS) return false;
+  RegKey key(h);
+  simFolder = SimFolderOf(key.get());
+  return true;
+}
+
+KeyRemoval RemoveKey(HKEY root, std::string_view subKey) {
   std::string path(subKey);
   HKEY h = nullptr;
   if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kNativeView, &h) != ERROR_SUCCESS)
     return KeyRemoval::NotOpened;
-  {
-    RegKey key(h);
-    if (simFolder) *simFolder = SimFolderOf(key.get());
-  }
+  RegKey(h).reset();
   // Subkeys and values first (a subkey the user may not delete stops it), then the key.
   constexpr REGSAM kTreeAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE;
   if (RegOpenKeyExA(root, path.c_str(), 0, kTreeAccess | kNativeView, &h) != ERROR_SUCCESS)

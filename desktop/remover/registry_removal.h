@@ -14,9 +14,12 @@ namespace rgw::remover {
 
 enum class KeyRemoval { NotOpened, Deleted, NotDeleted };
 
-// Deletes root\subKey when it opens. When simFolder is given and the key opens, it receives
-// the simulator folder the key names (see SimFolderOf) before the key is deleted.
-KeyRemoval RemoveKey(HKEY root, std::string_view subKey, std::string* simFolder = nullptr);
+// Deletes root\subKey when it opens.
+KeyRemoval RemoveKey(HKEY root, std::string_view subKey);
+
+// Reads the simulator folder that root\subKey names (see SimFolderOf) without deleting the
+// key; false when the key does not open.
+bool ReadSimFolder(HKEY root, std::string_view subKey, std::string& simFolder);
 
 // The simulator folder named by an open installer's key: SceneryCFG_Path_FSX when it is not
 // empty, else SceneryCFG_Path_FS9 when that is not empty, else "0". A value that is missing

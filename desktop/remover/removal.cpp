@@ -1,15 +1,15 @@
-// The order of the removal: the machine-wide keys in the native view, the per-user key, the
-// same keys under Wow6432Node, the per-user key again, then the folder.
+// The order of the removal: the product key and the per-user key in the native view, the
+// same under Wow6432Node, reading the simulator folder from both installer's keys on the
+// way; then the folder; then the installer's keys unless the folder stayed behind.
 #include "removal.h"
 
 #include <windows.h>
-
-#include <optional>
 
 #include "delete_folder.h"
 #include "product_folder.h"
 #include "registry_removal.h"
 #include "removal_keys.h"
+#include "self_copy.h"
 
 namespace rgw::remover {
 namespace {
@@ -25,30 +25,52 @@ void RemoveUserKeys(RemovalResults& r, const std::optional<std::string>& sid) {
   if (sid) Mark(r, RemoveKey(HKEY_USERS, *sid + "\\" + std::string(kUserSettingsKey)));
 }
 
+std::string SimFolderFromInstallerKeys(bool* nativeOpened = nullptr, bool* wowOpened = nullptr) {
+  std::string f;
+  bool native = ReadSimFolder(HKEY_LOCAL_MACHINE, kInstallerKey, f);
+  bool wow = ReadSimFolder(HKEY_LOCAL_MACHINE, kInstallerKeyWow, f);  // replaces the native value
+  if (nativeOpened) *nativeOpened = native;
+  if (wowOpened) *wowOpened = wow;
+  return f;
+}
+
 }  // namespace
+
+std::optional<std::string> ProductFolderToRemove() {
+  std::optional<std::string> folder = ProductFolderOf(SimFolderFromInstallerKeys());
+  if (!folder || ProductFolderState(*folder) != FolderState::Folder) return std::nullopt;
+  return folder;
+}
 
 RemovalResults RunRemoval() {
   RemovalResults r;
   std::optional<std::string> sid = CurrentUserSid();
 
   Mark(r, RemoveKey(HKEY_LOCAL_MACHINE, kProductKey));
-  Mark(r, RemoveKey(HKEY_LOCAL_MACHINE, kInstallerKey, &r.simFolder));
   RemoveUserKeys(r, sid);
-
   Mark(r, RemoveKey(HKEY_LOCAL_MACHINE, kProductKeyWow));
-  Mark(r, RemoveKey(HKEY_LOCAL_MACHINE, kInstallerKeyWow, &r.simFolder));
   RemoveUserKeys(r, sid);
-
-  if (r.registry == kNoResult) r.registry = kNotFound;
+  bool native = false, wow = false;
+  r.simFolder = SimFolderFromInstallerKeys(&native, &wow);
 
   std::optional<std::string> folder = ProductFolderOf(r.simFolder);
   FolderState state = folder ? ProductFolderState(*folder) : FolderState::Missing;
-  if (state == FolderState::Missing)
+  if (state == FolderState::Missing) {
     r.files = kNotFound;
-  else if (state == FolderState::Link)
+  } else if (state == FolderState::Link) {
     r.files = kError;  // a link is never followed into another folder
-  else
+  } else {
+    LeaveFolder(*folder);  // this program's own current folder would keep it
     r.files = DeleteFolder(*folder) ? kDeleted : kError;
+  }
+
+  r.installerKeyKept = r.files == kError && (native || wow);
+  if (!r.installerKeyKept) {
+    if (native) Mark(r, RemoveKey(HKEY_LOCAL_MACHINE, kInstallerKey));
+    if (wow) Mark(r, RemoveKey(HKEY_LOCAL_MACHINE, kInstallerKeyWow));
+  }
+  // Nothing deleted: nothing was there, or the only key left is the one kept for the folder.
+  if (r.registry == kNoResult) r.registry = r.installerKeyKept ? kError : kNotFound;
   return r;
 }
 

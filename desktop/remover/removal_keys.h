@@ -1,7 +1,7 @@
-// The registry keys that RGWDeleter removes and the folder shape it may delete. The product
-// key of the desktop programs and the installer's key are removed in the native registry view
-// and again under Wow6432Node (the 32-bit view on 64-bit Windows); the per-user settings key
-// under HKEY_CURRENT_USER and under the running user's own hive in HKEY_USERS.
+// The registry keys that RGWDeleter removes. The product key of the desktop programs and the
+// installer's key are removed in the native registry view and again under Wow6432Node (the
+// 32-bit view on 64-bit Windows); the per-user settings key under HKEY_CURRENT_USER and under
+// the running user's own hive in HKEY_USERS.
 #pragma once
 
 #include <string_view>
@@ -25,8 +25,5 @@ inline constexpr std::string_view kSceneryPathFs9 = "SceneryCFG_Path_FS9";
 // HKEY_CURRENT_USER, or below a user's hive in HKEY_USERS), and the product's key there.
 inline constexpr std::string_view kFormsSettingsRoot = "Software\\RGW Forms Settings";
 inline constexpr std::string_view kUserSettingsKey = "Software\\RGW Forms Settings\\{7C2B94E1-3A5D-4F08-9E6B-D1A0C58F2374}";
-
-// The product folder inside the simulator folder: the only folder this tool deletes.
-inline constexpr std::string_view kProductSubfolder = "\\Tarvolen\\RGW";
 
 }  // namespace rgw::remover

@@ -9,7 +9,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "core_log.h"
@@ -28,7 +27,6 @@ namespace {
 
 constexpr char kSceneModulePath[] = "$bin\\NeskChorX_AP.dll";
 constexpr char kSimConnectName[] = "NeskCore";
-constexpr char kSettingsName[] = "NeskCore";
 
 void __stdcall DispatchRoutine(const rgw::fsx::SimConnectRecv*, uint32_t, void*) {}
 
@@ -87,22 +85,30 @@ extern "C" int32_t __stdcall Init(const rgw::fsx::CoreStartInfo* info) {
   Core.LogRoutine = reinterpret_cast<rgw::fsx::LogRoutineFn>(info->LogRoutine);
   Core.LogFormatRoutine = reinterpret_cast<rgw::fsx::LogFormatRoutineFn>(info->LogFormatRoutine);
   Log(kLogInfo, "NSCX Init entered");
-  // The loader passes a root of at most 255 characters; a longer one is cut, never overrun.
-  strncpy(Core.RootPath, info->RootPath, kRootPathSize - 1);
-  Core.RootPath[kRootPathSize - 1] = 0;
-  snprintf(Core.SettingsPath, sizeof Core.SettingsPath, "%.*s%s",
-           static_cast<int>(kSettingsPathSize - sizeof kSettingsName), Core.RootPath,
-           kSettingsName);
+  // Every name the core builds from the root takes the whole root: a root that the settings
+  // path would not hold whole (or one without its NUL in the record) is refused, rather than
+  // cut into another folder's name.
+  const size_t rootLength = strnlen(info->RootPath, sizeof info->RootPath);
+  if (rootLength > kMaxRootLength) {
+    Log(kLogError, "ROOT PATH TOO LONG: NeskCore stopped.");
+    return -1;
+  }
+  std::memcpy(Core.RootPath, info->RootPath, rootLength);
+  Core.RootPath[rootLength] = '\0';
+  RootName(kSettingsName, Core.SettingsPath);
+  // The simulator's main window, from FSX's own libraries when they are in the process.
+  if (sim::BindSimLibraries()) {
+    uint32_t window = 0, second = 0;
+    sim::Api13(sim::Word(&window), sim::Word(&second));
+    Core.MainWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
+  }
   Core.LoaderWord = info->LoaderWord;
   Core.SimBuild = info->SimBuild;
   // Without FSX's own libraries in the process this is no simulator the core can run in.
-  if (!sim::BindSimLibraries() || Core.SimBuild != kSupportedSimBuild) {
+  if (!sim::SimLibrariesBound() || Core.SimBuild != kSupportedSimBuild) {
     Log(kLogError, "NON-COMPATIBLE FS X VERSION: NeskCore stopped.");
     return -1;
   }
-  uint32_t window = 0, second = 0;
-  sim::Api13(sim::Word(&window), sim::Word(&second));
-  Core.MainWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
   StartNetModule(0);
   uint32_t handle = 0;
   if (sim::SimConnectOpen(&handle, kSimConnectName) != 0) {

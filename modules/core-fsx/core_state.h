@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "fsx/module_header.h"
 #include "fsx/fsx_interface.h"
@@ -19,6 +20,12 @@ using rgw::fsx::HostList;
 constexpr uint32_t kSupportedSimBuild = 0xF0C50000;  // build 61637, revision 0
 constexpr size_t kRootPathSize = 260;
 constexpr size_t kSettingsPathSize = 264;
+constexpr char kSettingsName[] = "NeskCore";  // the host adds ".CFG"
+// The longest root the core runs with: the one the settings path still holds whole. Every
+// name the core builds from the root has a buffer that holds such a root with the name, so a
+// name is never built from a cut root; `Init` refuses a longer one.
+constexpr size_t kMaxRootLength = kSettingsPathSize - sizeof kSettingsName;
+static_assert(kMaxRootLength == 255 && kMaxRootLength < kRootPathSize);
 
 struct CoreState {
   rgw::fsx::LogRoutineFn LogRoutine = nullptr;
@@ -38,5 +45,13 @@ struct CoreState {
 };
 
 extern CoreState Core;
+
+// `RootPath` followed by `name`, in a buffer that holds the longest root with it.
+template <size_t N>
+void RootName(const char (&name)[N], char (&out)[kMaxRootLength + N]) {
+  const size_t root = strnlen(Core.RootPath, kMaxRootLength);
+  std::memcpy(out, Core.RootPath, root);
+  std::memcpy(out + root, name, N);
+}
 
 }  // namespace nscx

@@ -7,11 +7,13 @@
 // The message box has no window of its own: its text goes to the user-interface text sink, the
 // export "NeskUiTextSink" (text, a, b) -> i32 of the outside library bin\NeskUiX.dll, loaded at
 // the deferred set-up. Without a sink the text goes to the log (level 1) and the result is 0.
+// The text takes its numbered inserts as core/message_format.h says: the core's own messages
+// give their inserts counted; a module's variable argument list carries no count.
 #include "dialogs.h"
 
 #include <cstdarg>
-#include <cstdio>
 
+#include "core/message_format.h"
 #include "core/ui_text.h"
 #include "core_log.h"
 #include "core_resources.h"
@@ -148,25 +150,38 @@ HBRUSH __stdcall SetDialogColors(HWND dialog, HWND control, HDC dc) {
   return titleLine ? titleBrush : bodyBrush;
 }
 
-int32_t __cdecl ShowMessageBox(uint32_t instance, const char* caption, const char* text,
-                               int32_t a, int32_t b, ...) {
-  va_list inserts;
-  va_start(inserts, b);
+int32_t ShowCoreMessage(uint32_t instance, const char* caption, const char* text, int32_t a,
+                        int32_t b, const uint32_t* inserts, size_t count) {
   char message[rgw::coreui::kUiMessageSize];
-  const bool composed = rgw::coreui::ComposeUiMessage(
-      reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(instance)), caption, text, &inserts,
-      message);
-  va_end(inserts);
-  if (!composed) return 2;
+  if (!rgw::coreui::ComposeUiMessage(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(instance)),
+                                     caption, text, inserts, count, message))
+    return 2;
   if (uiSink) return uiSink(message, a, b);
   Log(kLogError, message);
   return 0;
 }
 
+int32_t ShowCoreMessage(uint32_t captionId, uint32_t textId, int32_t a, int32_t b,
+                        const char* insert) {
+  const uint32_t words[] = {sim::Word(insert)};
+  return ShowCoreMessage(sim::Word(Core.Instance), MAKEINTRESOURCEA(captionId),
+                         MAKEINTRESOURCEA(textId), a, b, words, 1);
+}
+
+int32_t __cdecl ShowMessageBox(uint32_t instance, const char* caption, const char* text,
+                               int32_t a, int32_t b, ...) {
+  va_list inserts;
+  va_start(inserts, b);
+  uint32_t words[rgw::coreui::kMaxInserts] = {};
+  const size_t count = rgw::coreui::CopyInsertWords(inserts, words);
+  va_end(inserts);
+  return ShowCoreMessage(instance, caption, text, a, b, words, count);
+}
+
 void PrepareUiSink() {
   if (uiSinkLibrary) return;
-  char path[kRootPathSize + sizeof kUiSinkLibrary];
-  std::snprintf(path, sizeof path, "%s%s", Core.RootPath, kUiSinkLibrary);
+  char path[kMaxRootLength + sizeof kUiSinkLibrary];
+  RootName(kUiSinkLibrary, path);
   uiSinkLibrary = LoadLibraryA(path);
   if (!uiSinkLibrary) return;
   uiSink = reinterpret_cast<UiTextSink>(

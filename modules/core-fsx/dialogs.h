@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace nscx {
@@ -19,6 +20,12 @@ HBRUSH __stdcall SetDialogColors(HWND dialog, HWND control, HDC dc);
 INT_PTR DialogColorAnswer(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 int32_t __cdecl ShowMessageBox(uint32_t instance, const char* caption, const char* text,
                                int32_t a, int32_t b, ...);
+// The same with the `count` insert words given; and a message of the core's own string table
+// (caption and text ids) with its one text insert.
+int32_t ShowCoreMessage(uint32_t instance, const char* caption, const char* text, int32_t a,
+                        int32_t b, const uint32_t* inserts, size_t count);
+int32_t ShowCoreMessage(uint32_t captionId, uint32_t textId, int32_t a, int32_t b,
+                        const char* insert);
 
 // The number of the core's modal dialogs open now (nested ones count each).
 int32_t DialogModeDepth();

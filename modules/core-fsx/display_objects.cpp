@@ -3,7 +3,9 @@
 // of each drawn frame (kind 17: viewer position, longitude scale, draw target), the main pass
 // (kind 13), which draws main models and carries out pending removals, and the second pass
 // (kind 12), which draws second models while the simulation state allows it. An object is
-// drawn only while the viewer is within its range.
+// drawn only while the viewer is within its range. The blocks belong to the modules and
+// packages that registered them and are checked before every use: a block whose memory has
+// gone is removed without another read or write.
 #include "display_objects.h"
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memory_guard.h"
 #include "core_state.h"
 #include "sim_bindings.h"
 
@@ -69,6 +72,15 @@ void Draw(uint32_t model, DisplayObjectBlock* block) {
 
 bool Drawable(const DisplayObject& object) { return !(object.flags & (kHidden | kRemoved)); }
 
+// Whether the object's block can still be used; one that has gone is removed at the end of
+// the next main pass, as `RemoveDisplayObject` would.
+bool BlockLive(DisplayObject& object) {
+  if (rgw::MemoryWritable(object.block, sizeof(DisplayObjectBlock))) return true;
+  object.flags |= kRemoved;
+  removalPending = true;
+  return false;
+}
+
 using DrawTargetFn = uint32_t(__stdcall*)();
 
 void __stdcall DrawSetup(uint32_t, uint32_t frame) {
@@ -115,7 +127,7 @@ void __stdcall DrawMainModels(uint32_t, uint32_t) {
     for (uint32_t i = 0; i < displayList.count; ++i) {
       DisplayObject& object = Objects()[i];
       DisplayObjectBlock* block = object.block;
-      if (!Drawable(object) || block->mainModel == 0) continue;
+      if (!Drawable(object) || !BlockLive(object) || block->mainModel == 0) continue;
       block->flags &= ~kDrawnLastFrame;
       if (!InRange(block)) continue;
       block->flags |= kDrawnLastFrame;
@@ -140,7 +152,8 @@ void __stdcall DrawSecondModels(uint32_t, uint32_t) {
   for (uint32_t i = 0; i < displayList.count; ++i) {
     DisplayObject& object = Objects()[i];
     DisplayObjectBlock* block = object.block;
-    if (!Drawable(object) || block->secondModel == 0 || !InRange(block)) continue;
+    if (!Drawable(object) || !BlockLive(object) || block->secondModel == 0 || !InRange(block))
+      continue;
     Draw(block->secondModel, block);
   }
 }

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 
 #include "core_resources.h"
 #include "core_state.h"
@@ -62,8 +61,8 @@ void LoadCoreHotKey() {
     return;
   }
   LoadStringA(Core.Instance, IDS_CORE_HOTKEY_NAME, coreHotKey.name, sizeof coreHotKey.name);
-  char loader[kRootPathSize + sizeof kLoaderFile];
-  std::snprintf(loader, sizeof loader, "%s%s", Core.RootPath, kLoaderFile);
+  char loader[kMaxRootLength + sizeof kLoaderFile];
+  RootName(kLoaderFile, loader);
   WriteKeySet(kCoreApplication, loader, &coreHotKey, 1);
 }
 

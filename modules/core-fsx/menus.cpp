@@ -12,7 +12,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstdio>
 
 #include "about_box.h"
 #include "core_log.h"
@@ -83,19 +82,18 @@ void __stdcall RunMenuItemScript(uint32_t hostId) {
 }
 
 void __stdcall OpenKeyAssignments(uint32_t) {
-  char path[kRootPathSize + sizeof kStrellLibrary];
-  std::snprintf(path, sizeof path, "%s%s", Core.RootPath, kStrellLibrary);
+  char path[kMaxRootLength + sizeof kStrellLibrary];
+  RootName(kStrellLibrary, path);
   HMODULE library = LoadLibraryA(path);
   auto assign = library ? reinterpret_cast<KeyAssignmentsFn>(reinterpret_cast<void*>(
                               GetProcAddress(library, MAKEINTRESOURCEA(1))))
                         : nullptr;
   if (assign) {
-    char settingsFile[kRootPathSize + sizeof kSettingsFile];
-    std::snprintf(settingsFile, sizeof settingsFile, "%s%s", Core.RootPath, kSettingsFile);
+    char settingsFile[kMaxRootLength + sizeof kSettingsFile];
+    RootName(kSettingsFile, settingsFile);
     assign(&CoreServices, Core.MainWindow, settingsFile);
   } else {
-    ShowMessageBox(sim::Word(Core.Instance), reinterpret_cast<const char*>(IDS_CAPTION_WARNING),
-                   reinterpret_cast<const char*>(IDS_COULD_NOT_LOAD_LIBRARY), 2, 3, path);
+    ShowCoreMessage(IDS_CAPTION_WARNING, IDS_COULD_NOT_LOAD_LIBRARY, 2, 3, path);
   }
   if (library) FreeLibrary(library);
 }

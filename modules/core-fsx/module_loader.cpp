@@ -96,9 +96,8 @@ int32_t __stdcall CallModule(ModuleSlot* slot, uint32_t n, uint32_t argument, co
   if (!slot) return 0;
   if (!slot->Header) LoadModule(slot->Path, &slot->Header, root);
   if (!slot->Header) {
-    ShowMessageBox(reinterpret_cast<uint32_t>(Core.Instance), MAKEINTRESOURCEA(IDS_CAPTION_ERROR),
-                   MAKEINTRESOURCEA(IDS_COULD_NOT_LOAD_LIBRARY), 2, 4,
-                   slot->Path ? slot->Path : "");
+    ShowCoreMessage(IDS_CAPTION_ERROR, IDS_COULD_NOT_LOAD_LIBRARY, 2, 4,
+                    slot->Path ? slot->Path : "");
     return 0;
   }
   const uint32_t remembered = slot->Flags;

@@ -4,9 +4,9 @@
 // nested and started scripts). `ScriptInterpreter` runs FSX threads on it.
 #include <cstring>
 
+#include "core/memory_guard.h"
 #include "module_loader.h"
 #include "script_interpreter.h"
-#include "script_memory.h"
 #include "script_service_calls.h"
 #include "scripts.h"
 #include "sim_bindings.h"
@@ -25,13 +25,13 @@ class FsxScriptEnvironment final : public neskcore::ScriptEnvironment {
   neskcore::ScriptDialect Dialect() const override { return neskcore::ScriptDialect::kFsx; }
 
   bool Readable(const void* address, uint32_t size) override {
-    return neskcore::MemoryReadable(address, size);
+    return rgw::MemoryReadable(address, size);
   }
   bool Writable(const void* address, uint32_t size) override {
-    return neskcore::MemoryWritable(address, size);
+    return rgw::MemoryWritable(address, size);
   }
-  bool TextReadable(const char* text) override { return neskcore::TextInReadableMemory(text); }
-  bool Callable(const void* function) override { return neskcore::MemoryExecutable(function); }
+  bool TextReadable(const char* text) override { return rgw::TextInReadableMemory(text); }
+  bool Callable(const void* function) override { return rgw::MemoryExecutable(function); }
 
   void SetMenuItem(void* entry, const char* text, const void* script, uint32_t flags) override {
     if (!Readable(entry, kMenuEntrySize)) return;

@@ -79,9 +79,8 @@ int32_t __stdcall ShellOpen(const char* file, const char* parameters, const char
                       folder ? folderPath.c_str() : nullptr, SW_SHOWNORMAL));
   if (result > 32) return 1;
   const bool noAssociation = result == kNoAssociation || result == kIncompleteAssociation;
-  ShowMessageBox(sim::Word(Core.Instance), reinterpret_cast<const char*>(IDS_CAPTION_ERROR),
-                 reinterpret_cast<const char*>(noAssociation ? IDS_NO_ASSOCIATION : IDS_CANNOT_RUN),
-                 2, 4, filePath.c_str());
+  ShowCoreMessage(IDS_CAPTION_ERROR, noAssociation ? IDS_NO_ASSOCIATION : IDS_CANNOT_RUN, 2, 4,
+                  filePath.c_str());
   return 0;
 }
 

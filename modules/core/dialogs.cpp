@@ -1,11 +1,11 @@
 // Modal dialogs over the simulator's main window, and NeskCore's own message box (dialog 103)
 // with its six button sets. One box is shown at a time: its texts live in this file's state
-// while it runs.
+// while it runs. The message text is never a format: its insert replaces the first "%s".
 #include "dialogs.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "core/message_format.h"
 #include "core_module.h"
 #include "core_resources.h"
 
@@ -115,9 +115,10 @@ int32_t __stdcall ShowMessageBox(HINSTANCE instance, const char* caption, const 
   char* const textAt = boxBuffer + used;
   const int room = kBoxBufferSize - used;
   if (insert != 0) {
-    char format[kBoxBufferSize];
-    LoadTextArgument(instance, text, format, sizeof format);
-    std::snprintf(textAt, static_cast<size_t>(room), format, reinterpret_cast<const char*>(insert));
+    char message[kBoxBufferSize];
+    LoadTextArgument(instance, text, message, sizeof message);
+    rgw::coreui::InsertFirstText(message, reinterpret_cast<const char*>(insert), textAt,
+                                 static_cast<size_t>(room));
   } else {
     LoadTextArgument(instance, text, textAt, room);
   }

@@ -4,6 +4,8 @@
 // menu commands (registry items, the core's own commands) and the About box.
 // Command ids: base = 1 + the highest id in the bar when the pop-ups were inserted; a registry
 // item has base + its slot index, the core's own commands base + 161 to base + 169.
+// Item texts and callbacks stay in the memory of the module or package that added them; they
+// are checked before each use, and an item whose text has gone is left out of the menus.
 #include "menus.h"
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "call_module.h"
+#include "core/memory_guard.h"
 #include "core_module.h"
 #include "core_resources.h"
 #include "dialogs.h"
@@ -112,6 +115,7 @@ bool AppendChildren(HMENU popup, uint32_t first, uint32_t depth) {
   for (; index; index = registry[index].next) {
     const MenuSlot& slot = registry[index];
     const UINT flags = slot.flags & 0xFFFF;
+    if (!(flags & kSeparatorFlag) && !rgw::TextInReadableMemory(slot.text)) continue;
     if ((flags & kPopupFlag) && slot.child && depth < kMaxDepth) {
       HMENU sub = CreatePopupMenu();
       if (!sub) return false;
@@ -226,7 +230,8 @@ uint32_t __stdcall AddMenuItem(uint32_t parent, const char* text, const void* ca
   if (!separator && !IsPointerText(text)) return 0;
   if (!separator) {
     for (uint32_t i = registry[parent].child; i; i = registry[i].next)
-      if (!(registry[i].flags & kSeparatorFlag) && std::strcmp(registry[i].text, text) == 0)
+      if (!(registry[i].flags & kSeparatorFlag) && rgw::TextInReadableMemory(registry[i].text) &&
+          std::strcmp(registry[i].text, text) == 0)
         return i;
   }
   const uint32_t index = itemCount;  // slots are never freed: the first free one is the next
@@ -337,11 +342,11 @@ int32_t MenuCommand(HWND window, uint32_t command) {
   if (offset >= itemCount) return 0;
   MenuSlot& slot = registry[offset];
   if (slot.callback) {
-    if (slot.flags & kFunctionFlag)
-      reinterpret_cast<MenuCallback>(const_cast<void*>(slot.callback))(window, offset, &slot.flags,
-                                                                      &slot);
-    else
+    if (!(slot.flags & kFunctionFlag))
       RunScriptNow(slot.callback);
+    else if (rgw::MemoryExecutable(slot.callback))  // its module may have gone
+      reinterpret_cast<MenuCallback>(const_cast<void*>(slot.callback))(window, offset,
+                                                                      &slot.flags, &slot);
   }
   return 1;
 }

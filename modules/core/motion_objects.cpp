@@ -3,14 +3,16 @@
 // out removals, and the motion tick that advances the motion clock and steps every scripted
 // object's move (straight, turn, follow, attached), waking the object's script when a move is
 // over. The records belong to the modules that register them; the core writes only their
-// draw data word, flag bit 29, pose and motion parameters.
+// draw data word, flag bit 29, pose and motion parameters, and check them before every use: a
+// record whose memory has gone (its module or scenery went) is taken off the list without
+// another read or write.
 #include "motion_objects.h"
 
 #include <cstring>
 
+#include "core/memory_guard.h"
 #include "motion_object.h"
 #include "positions.h"
-#include "script_memory.h"
 #include "scripts.h"
 #include "sim_imports.h"
 #include "sounds.h"
@@ -74,6 +76,15 @@ MotionObject* ObjectAt(uint32_t index) { return static_cast<MotionObject*>(objec
 MotionObject* Find(const void* record) {
   if (!record || objects.Count == 0) return nullptr;
   return static_cast<MotionObject*>(sim::ListFind(&objects, &record, sizeof record));
+}
+
+// Whether the object's record can still be used; one that has gone is marked for removal at
+// the next proximity call, as `RemoveMotionObject` would.
+bool RecordLive(MotionObject& object) {
+  if (rgw::MemoryWritable(object.record, sizeof(ObjectRecord))) return true;
+  object.flags = (object.flags & ~kMoveBits) | kObjectRemovalPending;
+  removalPending = true;
+  return false;
 }
 
 template <class T>
@@ -280,7 +291,7 @@ uint32_t __stdcall MotionTick(uint32_t, uint32_t) {
     motionClock += static_cast<uint32_t>(s);
     a -= s;
     for (uint32_t i = 0; i < objects.Count; ++i)
-      if (ObjectAt(i)->script) MoveStep(i, s);
+      if (ObjectAt(i)->script && RecordLive(*ObjectAt(i))) MoveStep(i, s);
   }
   return 0;
 }
@@ -327,7 +338,7 @@ uint32_t __stdcall ProximityCallback(uint32_t, uint32_t) {
   const int64_t factor = ScaleByLatitude(1, viewerLatitude);
   for (uint32_t i = 0; i < objects.Count; ++i) {
     MotionObject* object = ObjectAt(i);
-    if (object->flags & kObjectRemovalPending) continue;
+    if ((object->flags & kObjectRemovalPending) || !RecordLive(*object)) continue;
     ObjectRecord* record = object->record;
     record->flags &= ~kRecordInRange;
     const int64_t range = static_cast<int32_t>(record->range);
@@ -428,7 +439,7 @@ int32_t MotionClock() { return static_cast<int32_t>(motionClock); }
 
 int32_t SetMotionParameter(void* record, uint32_t which, uint32_t value) {
   MotionObject* object = Find(record);
-  if (!object) return 0;
+  if (!object || !rgw::MemoryReadable(object->record, sizeof(ObjectRecord))) return 0;
   const uint32_t flags = object->record->flags;
   if (flags & kRecordNoParameters) return 0;
   uint8_t* base = static_cast<uint8_t*>(record);
@@ -443,7 +454,7 @@ int32_t SetMotionParameter(void* record, uint32_t which, uint32_t value) {
     if (which <= 2 && (flags & kRecordDoubledParameters))
       slotValue = static_cast<uint16_t>(value * 2);
   }
-  if (target && MemoryWritable(target, sizeof slotValue))
+  if (target && rgw::MemoryWritable(target, sizeof slotValue))
     std::memcpy(target, &slotValue, sizeof slotValue);
   return 1;
 }

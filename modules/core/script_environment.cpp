@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "call_module.h"
+#include "core/memory_guard.h"
 #include "core_module.h"
 #include "dialogs.h"
 #include "menus.h"
 #include "motion_objects.h"
 #include "packages.h"
 #include "script_interpreter.h"
-#include "script_memory.h"
 #include "scripts.h"
 #include "shell.h"
 #include "sim_imports.h"
@@ -26,13 +26,13 @@ constexpr uint32_t kScriptTextStyle = 4;
 class CoreScriptEnvironment final : public ScriptEnvironment {
  public:
   bool Readable(const void* address, uint32_t size) override {
-    return MemoryReadable(address, size);
+    return rgw::MemoryReadable(address, size);
   }
   bool Writable(const void* address, uint32_t size) override {
-    return MemoryWritable(address, size);
+    return rgw::MemoryWritable(address, size);
   }
-  bool TextReadable(const char* text) override { return TextInReadableMemory(text); }
-  bool Callable(const void* function) override { return MemoryExecutable(function); }
+  bool TextReadable(const char* text) override { return rgw::TextInReadableMemory(text); }
+  bool Callable(const void* function) override { return rgw::MemoryExecutable(function); }
 
   uint32_t ReadSimVar(uint32_t address) override { return neskcore::ReadSimVar(address); }
   void WriteSimVar(uint32_t address, int32_t value) override {

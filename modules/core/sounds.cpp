@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/memory_guard.h"
 #include "motion_object.h"
 #include "sim_imports.h"
 #include "sound_file.h"
@@ -209,6 +210,12 @@ void UpdateSounds() {
       record.latitude = IntegerHalf(simstate::kUserLatitude);
       record.longitude = IntegerHalf(simstate::kUserLongitude);
       record.altitude = IntegerHalf(simstate::kUserAltitude);
+    } else if ((record.flags & kSoundFollowsObject) && record.object &&
+               !rgw::MemoryReadable(record.object, sizeof(ObjectRecord))) {
+      // The object's record has gone with its module or scenery: the sound stays where the
+      // object was last seen.
+      record.flags &= ~kSoundFollowsObject;
+      record.object = nullptr;
     } else if ((record.flags & kSoundFollowsObject) && record.object) {
       const WorldPosition& at = static_cast<ObjectRecord*>(record.object)->pose.position;
       record.latitude = static_cast<int32_t>(at.latitude >> 32);

@@ -1,11 +1,12 @@
-// `ShowUiMessage`: caption, a blank line and the message, formatted by the operating
-// system's message formatter with the caller's inserts, handed to the outside text sink with
-// the caller's two words. The sink is the simulator program's export kUiTextSinkExport,
-// looked up once at the deferred set-up (see core_services.h).
+// `ShowUiMessage`: caption, a blank line and the message with the caller's numbered inserts
+// (the Windows message formatter's syntax, core/message_format.h), handed to the outside text
+// sink with the caller's two words. The sink is the simulator program's export
+// kUiTextSinkExport, looked up once at the deferred set-up (see core_services.h).
 #include "ui_message.h"
 
 #include <cstdarg>
 
+#include "core/message_format.h"
 #include "core/ui_text.h"
 #include "core_services.h"
 
@@ -27,10 +28,11 @@ int32_t __cdecl ShowUiMessage(HINSTANCE instance, const char* caption, const cha
                               uint32_t a, uint32_t b, ...) {
   va_list inserts;
   va_start(inserts, b);
-  char message[rgw::coreui::kUiMessageSize];
-  const bool composed = rgw::coreui::ComposeUiMessage(instance, caption, text, &inserts, message);
+  uint32_t words[rgw::coreui::kMaxInserts] = {};
+  const size_t count = rgw::coreui::CopyInsertWords(inserts, words);
   va_end(inserts);
-  if (!composed) return 2;
+  char message[rgw::coreui::kUiMessageSize];
+  if (!rgw::coreui::ComposeUiMessage(instance, caption, text, words, count, message)) return 2;
   return textSink ? textSink(message, a, b) : 0;
 }
 

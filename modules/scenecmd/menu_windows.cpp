@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/memory_guard.h"
 #include "core_services.h"
 #include "fs2004/text_window_interface.h"
 #include "subcommand_entries.h"
@@ -68,19 +69,6 @@ int FindForState(const uint8_t* stateRecord) {
   const uint32_t handle = Field<uint32_t>(stateRecord, offsetof(MenuState, window));
   const int i = FindByWindow(reinterpret_cast<void*>(uintptr_t(handle)));
   return i >= 0 && g_menus[i].stateRecord == stateRecord ? i : -1;
-}
-
-// Whether the state record can still be written: the scenery that held it may be gone.
-bool Writable(const uint8_t* at, size_t size) {
-  for (const uint8_t* p : {at, at + size - 1}) {
-    MEMORY_BASIC_INFORMATION info{};
-    if (VirtualQuery(p, &info, sizeof info) != sizeof info || info.State != MEM_COMMIT)
-      return false;
-    const DWORD writable =
-        PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    if (!(info.Protect & writable) || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS))) return false;
-  }
-  return true;
 }
 
 // The window parameters of a menu window (18 words, all 0 but these).
@@ -150,13 +138,13 @@ void OpenMenu(const neskcore::CoreServiceTable& core, uint8_t* record, uint8_t* 
 
 const std::vector<MenuWindow>& MenuWindows() { return g_menus; }
 
-void CloseMenu(size_t index) {
+void CloseMenu(size_t index, MenuChoice choice) {
   if (index >= g_menus.size()) return;
   uint8_t* s = g_menus[index].stateRecord;
   SetWindow(s, 0);
   SetCurrent(s, 0);
   SetRequested(s, 0);
-  SetChoice(s, NoChoice);
+  if (choice == MenuChoice::Cleared) SetChoice(s, NoChoice);
   g_menus.erase(g_menus.begin() + index);
 }
 
@@ -190,7 +178,7 @@ void MenuCommand(ChorState& state, uint8_t* record) {
     case request::Close: {
       owner.DestroyInterfaceWindow(window);
       const int closing = FindByWindow(window);
-      if (closing >= 0) CloseMenu(size_t(closing));
+      if (closing >= 0) CloseMenu(size_t(closing), MenuChoice::Cleared);
       break;
     }
     default: break;
@@ -222,14 +210,15 @@ int32_t __stdcall MenuNotify(void* window, int32_t notification, uint32_t) {
   if (entry < 0) return 1;
   MenuWindow& m = g_menus[entry];
   uint8_t* s = m.stateRecord;
-  if (!Writable(s, sizeof(MenuState))) {
+  if (!rgw::MemoryWritable(s, sizeof(MenuState))) {   // the scenery that held it is gone
     const neskcore::CoreServiceTable* core = m.core;
     g_menus.erase(g_menus.begin() + entry);
     core->DestroyInterfaceWindow(window);
     return 0;
   }
   if (notification == NotifyDestroyed) {
-    CloseMenu(size_t(entry));
+    // Closed by its own choice: the choice just written stays for the scenery to read.
+    CloseMenu(size_t(entry), MenuChoice::Kept);
   } else if (notification == NotifyShown || notification == NotifyHidden) {
     const int16_t now = notification == NotifyShown ? request::Shown : request::Hidden;
     SetRequested(s, now);

@@ -111,8 +111,10 @@ void MenuCommand(ChorState& state, uint8_t* record);   // 23
 void MenuOptions(ChorState& state, uint8_t* record);   // 24
 // The choice callback given to CreateInterfaceWindow: 0 handled, 1 not handled.
 int32_t __stdcall MenuNotify(void* window, int32_t notification, uint32_t ignored);
-// Forgets the menu window at `index` of the list, marking its state record closed.
-void CloseMenu(size_t index);
+// Forgets the menu window at `index` of the list, marking its state record closed: handle and
+// states 0, and the choice -1 unless the window closed itself after the user's choice.
+enum class MenuChoice { Cleared, Kept };
+void CloseMenu(size_t index, MenuChoice choice);
 // The open menu windows (for tests and the scenery's diagnostics).
 const std::vector<MenuWindow>& MenuWindows();
 

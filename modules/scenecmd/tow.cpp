@@ -2,12 +2,15 @@
 // of 6-byte steps (straight back or forward, turn about a pivot beside the aircraft, wait) after
 // a status word; TowTick, a per-tick callback, then sets the aircraft's position and attitude
 // every tick until the program ends, and holds it there until the scenery writes -2 into the
-// status. One tow runs at a time; the state below is the module's one tow.
+// status. One tow runs at a time; the state below is the module's one tow. The program stays
+// in the scenery's memory: it is checked before every use, and a program whose memory has gone
+// ends the tow without a write.
 #include <windows.h>
 
 #include <cmath>
 #include <cstring>
 
+#include "core/memory_guard.h"
 #include "core_services.h"
 #include "fs2004/aircraft_interface.h"
 #include "fs2004/geo_math_interface.h"
@@ -106,8 +109,9 @@ void BeginTowStep(uint8_t* step) {
   if (simState) std::memcpy(&t.start, simState + rgw::fs9::simstate::kUserPose, sizeof t.start);
   t.current = t.start;
   t.elapsed = 0;
-  if (!StepReadable(step)) {
-    // A program that runs past its data (or past what the status word can number) ends here.
+  if (!StepReadable(step) || !rgw::MemoryReadable(step, StepSize)) {
+    // A program that runs past its data, past what the status word can number or past the
+    // scenery's readable memory ends here.
     Store<int16_t>(t.program, StatusEnded);
     return;
   }
@@ -198,6 +202,13 @@ void HoldAircraft() {
 void Tick() {
   Tow& t = g_tow;
   if (!t.program) return;
+  // The program lives in the scenery's memory, which goes when the scenery is unloaded (the
+  // user moves on while a pushback runs or holds): the tow then ends as if released, and
+  // nothing is written there.
+  if (!rgw::MemoryWritable(t.program, sizeof(int16_t))) {
+    StopTow(false);
+    return;
+  }
   const int16_t status = Load<int16_t>(t.program);
   if (status == StatusRelease) {
     StopTow(true);
@@ -207,7 +218,8 @@ void Tick() {
   const bool held = !simState || Load<uint16_t>(simState + simstate::Paused) != 0 ||
                     Load<uint16_t>(simState + simstate::Word3016) != 0 || status <= 0;
   if (!held) {
-    if (!t.step || std::memcmp(t.step, t.stepCopy, StepSize) != 0) {
+    if (!t.step || !rgw::MemoryReadable(t.step, StepSize) ||
+        std::memcmp(t.step, t.stepCopy, StepSize) != 0) {
       StopTow(false);
       return;
     }
@@ -236,7 +248,9 @@ uint32_t RGW_FS9_ENTRY TowTick(uint32_t, uint32_t) {
 
 bool RunStartTow(ChorState& state, uint8_t* program) {
   Tow& t = g_tow;
-  if (t.program || Load<int16_t>(program) != StatusReady) return true;
+  if (t.program || !rgw::MemoryWritable(program, sizeof(int16_t)) ||
+      Load<int16_t>(program) != StatusReady)
+    return true;
   t = Tow{};
   t.state = &state;
   t.program = program;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/message_format.h"
+
 namespace rgw::coreui {
 namespace {
 
@@ -35,7 +37,7 @@ int LoadTextArgument(HINSTANCE instance, const char* text, char* buffer, int siz
 }
 
 bool ComposeUiMessage(HINSTANCE instance, const char* caption, const char* text,
-                      va_list* inserts, char (&message)[kUiMessageSize]) {
+                      const uint32_t* inserts, size_t count, char (&message)[kUiMessageSize]) {
   char source[kUiMessageSize] = {};
   char part[kUiMessageSize] = {};
   size_t length = 0;
@@ -47,19 +49,8 @@ bool ComposeUiMessage(HINSTANCE instance, const char* caption, const char* text,
     while (*body == '\n') ++body;
     length = AppendBounded(source, length, body);
   }
-
-  char* formatted = nullptr;
-  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-                                 source, 0, 0, reinterpret_cast<char*>(&formatted), 0, inserts);
-  if (n == 0 || !formatted) {
-    GetLastError();  // fetched and dropped
-    return false;
-  }
-  const size_t kept = n < kUiMessageSize ? n : kUiMessageSize - 1;  // longer texts are cut
-  std::memcpy(message, formatted, kept);
-  message[kept] = '\0';
-  LocalFree(formatted);
-  return true;
+  // Longer texts are cut to the buffer.
+  return FormatInserts(source, inserts, count, message, kUiMessageSize);
 }
 
 }  // namespace rgw::coreui

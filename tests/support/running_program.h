@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms_driver.h"
+#include "wait_until.h"
 
 namespace rgw::test {
 
@@ -29,12 +30,7 @@ class RunningProgram {
   // cap (a guard against hangs, not a timing check) or when the program ended.
   template <typename F>
   bool WaitFor(F condition) {
-    for (int i = 0; i < 30000 / 5; ++i) {
-      if (condition()) return true;
-      if (Ended()) return condition();
-      Sleep(5);
-    }
-    return false;
+    return WaitUntil([&] { return condition() || Ended(); }, 30s) && condition();
   }
   // What a box on the screen says ("" when there is none), for failure messages.
   std::string BoxText() const;

@@ -3,11 +3,11 @@
 #include "common/file_operations.h"
 
 #include <windows.h>
-#include <winioctl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "folder_links.h"
 #include "temp_folder.h"
 
 namespace rgw {
@@ -132,47 +132,101 @@ TEST(RemoveTree, ALockedFileStopsItWithThePartBeforeGone) {
   EXPECT_FALSE(RemoveTree(t / "missing"));
 }
 
-// Makes the empty folder link a junction to target; false where the file system cannot.
-bool MakeJunction(const std::string& link, const std::string& target) {
-  struct MountPointBuffer {
-    DWORD tag;
-    WORD dataLength, reserved;
-    WORD substituteOffset, substituteLength, printOffset, printLength;
-    WCHAR names[MAX_PATH * 2];
-  } buffer{};
-  std::wstring substitute = L"\\??\\";
-  for (char c : target) substitute += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  const WORD bytes = static_cast<WORD>(substitute.size() * sizeof(WCHAR));
-  buffer.tag = IO_REPARSE_TAG_MOUNT_POINT;
-  buffer.substituteLength = bytes;
-  buffer.printOffset = static_cast<WORD>(bytes + sizeof(WCHAR));
-  std::copy(substitute.begin(), substitute.end(), buffer.names);
-  buffer.dataLength = static_cast<WORD>(8 + bytes + 2 * sizeof(WCHAR));
-  HANDLE h = CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD got = 0;
-  BOOL ok = DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, &buffer, 8 + buffer.dataLength, nullptr,
-                            0, &got, nullptr);
-  CloseHandle(h);
-  DWORD attrs = Attrs(link);
-  return ok && attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT);
+// A folder outside the tree with something in it, and one that is empty (a removal that
+// followed a link into it could take the empty folder itself away).
+struct Outside {
+  explicit Outside(const TempFolder& t) : full(t / "outside"), empty(t / "outside-empty") {
+    CreateDirectoryA(full.c_str(), nullptr);
+    CreateDirectoryA((full + "\\deeper").c_str(), nullptr);
+    MakeFile(full + "\\precious.txt", FILE_ATTRIBUTE_READONLY);
+    MakeFile(full + "\\deeper\\more.txt");
+    CreateDirectoryA(empty.c_str(), nullptr);
+  }
+  bool Whole() const {
+    return Exists(full + "\\precious.txt") && (Attrs(full + "\\precious.txt") & FILE_ATTRIBUTE_READONLY) &&
+           Exists(full + "\\deeper\\more.txt") && Exists(empty);
+  }
+  std::string full, empty;
+};
+
+// A link at the first, second or third level below the tree's top, and the top itself as a
+// link: the link's target is whole afterwards. Where the system lets a program remove the
+// link itself (Windows) the tree goes; where it only ever reaches the target (Wine's host
+// links), the removal stops there with false and the tree stays.
+TEST(RemoveTree, NeverFollowsALinkAtAnyLevel) {
+  for (const char* below : {"", "a", "a\\b"}) {
+    for (bool toEmpty : {false, true}) {
+      for (bool whole : {false, true}) {
+        SCOPED_TRACE(std::string("below \"") + below + "\" to " + (toEmpty ? "empty" : "full") +
+                     (whole ? " whole" : ""));
+        TempFolder t;
+        Outside outside(t);
+        const std::string root = t / "tree";
+        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+        std::string at = root;
+        if (*below) {
+          for (const char* part : {"a", "b"}) {
+            at += std::string("\\") + part;
+            ASSERT_TRUE(CreateDirectoryA(at.c_str(), nullptr));
+            MakeFile(at + "\\file.txt");
+            if (std::string(below) == "a") break;
+          }
+        }
+        MakeFile(root + "\\top.txt");
+        const std::string link = at + "\\linked";
+        if (!test::MakeFolderLink(link, toEmpty ? outside.empty : outside.full))
+          GTEST_SKIP() << "this system makes no folder links";
+        const bool removed = whole ? RemoveWholeTree(root) : RemoveTree(root);
+        EXPECT_TRUE(outside.Whole());
+        EXPECT_EQ(removed, !Exists(link));
+        EXPECT_EQ(removed, !Exists(root));
+        test::RemoveFolderLink(link);
+      }
+    }
+  }
+  TempFolder t;
+  Outside outside(t);
+  const std::string link = t / "toplink";
+  ASSERT_TRUE(test::MakeFolderLink(link, outside.full));
+  const bool removed = RemoveTree(link);
+  EXPECT_TRUE(outside.Whole());
+  EXPECT_EQ(removed, !Exists(link));
+  test::RemoveFolderLink(link);
 }
 
-TEST(RemoveTree, TakesAwayAJunctionButNotWhatItPointsTo) {
+TEST(RemoveLink, TakesOnlyTheLinkAndRefusesEverythingElse) {
   TempFolder t;
-  std::string outside = t / "outside";
-  std::string root = t / "tree";
-  ASSERT_TRUE(CreateDirectoryA(outside.c_str(), nullptr));
-  MakeFile(outside + "\\precious.txt");
-  ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
-  std::string link = root + "\\link";
-  ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
-  if (!MakeJunction(link, outside))
-    GTEST_SKIP() << "this file system makes no junctions (Wine 8 refuses FSCTL_SET_REPARSE_POINT)";
-  EXPECT_TRUE(RemoveTree(root));
-  EXPECT_FALSE(Exists(root));
-  EXPECT_TRUE(Exists(outside + "\\precious.txt"));
+  Outside outside(t);
+  const std::string link = t / "link";
+  if (!test::MakeFolderLink(link, outside.empty)) GTEST_SKIP() << "this system makes no folder links";
+  const bool removed = RemoveLink(link);
+  EXPECT_TRUE(outside.Whole());  // the empty target is still there
+  EXPECT_EQ(removed, !Exists(link));
+  test::RemoveFolderLink(link);
+  // A plain folder or file is no link; a missing path neither.
+  EXPECT_FALSE(RemoveLink(outside.full));
+  EXPECT_FALSE(RemoveLink(outside.full + "\\precious.txt"));
+  EXPECT_FALSE(RemoveLink(t / "missing"));
+  EXPECT_TRUE(outside.Whole());
+}
+
+// The whole-tree removal also takes sub-folders with the system attribute (which the plain
+// removal does not list) and read-only folders.
+TEST(RemoveTree, SystemAndReadOnlyFoldersOnlyGoWithTheWholeTree) {
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole);
+    TempFolder t;
+    const std::string root = t / "tree";
+    ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((root + "\\custom").c_str(), nullptr));
+    MakeFile(root + "\\custom\\desktop.ini", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    ASSERT_TRUE(SetFileAttributesA((root + "\\custom").c_str(), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(CreateDirectoryA((root + "\\ro").c_str(), nullptr));
+    ASSERT_TRUE(SetFileAttributesA((root + "\\ro").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(whole ? RemoveWholeTree(root) : RemoveTree(root), whole);
+    EXPECT_EQ(Exists(root), !whole);
+    EXPECT_EQ(Exists(root + "\\custom\\desktop.ini"), !whole);
+  }
 }
 
 TEST(JoinExistingFiles, ListsTheFoundOnesAndReportsTheRest) {

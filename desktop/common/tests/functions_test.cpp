@@ -1,5 +1,5 @@
 // Angles, the arc sine, timer texts, command-line words, key = value fields, geographic
-// offsets and the wait that keeps windows alive.
+// offsets, the simulator folder of a product folder and the wait that keeps windows alive.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "common/cfg_value.h"
 #include "common/command_line.h"
 #include "common/geo_offsets.h"
+#include "common/product_folder.h"
 #include "common/wait_seconds.h"
 
 namespace rgw {
@@ -68,6 +69,23 @@ TEST(SplitCommandLine, SplitsAtBlanksAndTabs) {
   std::vector<std::string> own = SplitCommandLine(ProgramArguments());
   ASSERT_GE(own.size(), 2u);
   EXPECT_EQ(own[1].rfind("--gtest", 0), 0u) << own[1];
+}
+
+TEST(SimulatorFolderOf, TakesOnlyTheTailAway) {
+  struct Case {
+    const char* product;
+    const char* simulator;
+  } cases[] = {
+      {"C:\\FS9\\Tarvolen\\RGW", "C:\\FS9"},
+      {"C:\\Sim\\tarvolen\\rgw", "C:\\Sim"},
+      {"C:\\Sim\\TARVOLEN\\RGW\\", "C:\\Sim"},
+      {"C:\\Games\\Tarvolen\\RGW-Old\\FS9\\Tarvolen\\RGW", "C:\\Games\\Tarvolen\\RGW-Old\\FS9"},
+      {"D:\\Tarvolen\\RGW\\Tarvolen\\RGW", "D:\\Tarvolen\\RGW"},
+      {"C:\\FS9\\Tarvolen\\RGW\\Sub", "C:\\FS9\\Tarvolen\\RGW\\Sub"},  // not at the end: unchanged
+      {"C:\\FS9\\XTarvolen\\RGWX", "C:\\FS9\\XTarvolen\\RGWX"},
+      {"\\Tarvolen\\RGW", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SimulatorFolderOf(c.product), c.simulator) << c.product;
 }
 
 TEST(GetCfgValue, ReadsTheNthField) {

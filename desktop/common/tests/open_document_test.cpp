@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "temp_folder.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace rgw {
 namespace {
@@ -16,7 +19,7 @@ TEST(OpenDocument, StartsTheDocumentInTheProgramFolder) {
   OpenDocument(nullptr, test::TestProgramFolder() + "\\..\\bin\\common_probe.exe");
   // The started program reports once it runs; wait for it generously (this is no speed test).
   std::string cwd;
-  for (int i = 0; i < 600 && (cwd = test::ReadFileBytes(report)) == "<missing>"; ++i) Sleep(100);
+  rgw::test::WaitUntil([&] { return (cwd = test::ReadFileBytes(report)) != "<missing>"; }, 60s, 100ms);
   SetEnvironmentVariableA("RGW_PROBE_CWD_FILE", nullptr);
   EXPECT_STRCASEEQ(cwd.c_str(), ProgramFolder().c_str());
   EXPECT_STRCASEEQ(ProgramFolder().c_str(), test::TestProgramFolder().c_str());

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "folder_links.h"
+
 namespace rgw::test {
 namespace {
 
@@ -19,12 +21,14 @@ void Wipe(const std::string& folder) {
       std::string name = d.cFileName;
       if (name == "." || name == "..") continue;
       std::string p = folder + "\\" + name;
+      const bool isFolder = d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+      if (isFolder && (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveFolderLink(p);  // the link only, never what it points to
+        continue;
+      }
       SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-          !(d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      if (isFolder)
         Wipe(p);
-      else if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveDirectoryA(p.c_str());
       else
         DeleteFileA(p.c_str());
     } while (FindNextFileA(h, &d));

@@ -188,19 +188,90 @@ TEST_F(AircraftCfgTest, ReadFailuresShowTheirBoxAndOfferNothing) {
   EXPECT_EQ(boxes.texts[0].rfind("Unknown Application Error :", 0), 0u) << boxes.texts[0];
 }
 
-TEST_F(AircraftCfgTest, FailedReplaceLeavesTheFileWhole) {
+// A file that cannot be taken for writing, because another program holds it or because it is
+// read-only, gets the open box and stays as it was, attributes included; a hidden file is
+// rewritten and stays hidden.
+TEST_F(AircraftCfgTest, FileThatCannotBeOpenedForWritingIsLeftWhole) {
   const std::string original = Fixture("0.45", "5.00");
+  const std::string openBox = "Error to open backup file: " + dir.path() + "\\aircraft.cfg";
   ASSERT_TRUE(WriteFileBytes(Cfg(), original));
+  {
+    cAircraftCFG cfg(boxes);
+    ASSERT_TRUE(Read(cfg));
+    HANDLE held = CreateFileA(Cfg().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(cfg.WriteCfg(false));
+    CloseHandle(held);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], openBox);
+    EXPECT_EQ(boxes.titles[0], "Error!");
+    EXPECT_EQ(ReadFileBytes(Cfg()), original);
+    EXPECT_EQ(ReadFileBytes(Backup()), original);  // the backup was made and checked first
+  }
+  for (DWORD attrs : {DWORD{FILE_ATTRIBUTE_READONLY}, DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}}) {
+    SCOPED_TRACE(attrs);
+    boxes.texts.clear();
+    ASSERT_TRUE(SetFileAttributesA(Cfg().c_str(), attrs));
+    cAircraftCFG cfg(boxes);
+    ASSERT_TRUE(Read(cfg));
+    ASSERT_TRUE(cfg.wrong);
+    EXPECT_FALSE(cfg.WriteCfg(false));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], openBox);
+    EXPECT_EQ(ReadFileBytes(Cfg()), original);
+    EXPECT_EQ(GetFileAttributesA(Cfg().c_str()) & 7, attrs);
+  }
+  boxes.texts.clear();
+  ASSERT_TRUE(SetFileAttributesA(Cfg().c_str(), FILE_ATTRIBUTE_HIDDEN));
   cAircraftCFG cfg(boxes);
   ASSERT_TRUE(Read(cfg));
-  HANDLE held = CreateFileA(Cfg().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(cfg.WriteCfg(false));
-  CloseHandle(held);
-  ASSERT_EQ(boxes.texts.size(), 1u);
-  EXPECT_EQ(boxes.texts[0], "Error while writing Aircraft.cfg");
-  EXPECT_EQ(ReadFileBytes(Cfg()), original);
-  EXPECT_EQ(ReadFileBytes(Backup()), original);  // the backup was made and checked first
+  ASSERT_TRUE(cfg.WriteCfg(false));
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_NE(ReadFileBytes(Cfg()).find("static_pitch=-2.29\r\n"), std::string::npos);
+  EXPECT_EQ(GetFileAttributesA(Cfg().c_str()) & 7, static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+}
+
+// The reset writes a value back only when its own marker line was read: never a height from a
+// file that carries only pitch markers.
+TEST_F(AircraftCfgTest, ResetWritesBackOnlyValuesWithTheirOwnMarker) {
+  const std::string pitchMarker = "//RGW Orgvalue:static_pitch=0.47\r\n";
+  const std::string heightMarker = "//RGW Orgvalue:static_cg_height= 5.00\r\n";
+  struct Case {
+    const char* name;
+    std::string beforePitch, beforeHeight;  // marker lines before each key line
+    bool offered;
+    const char* pitchAfter;   // the key line after the reset
+    const char* heightAfter;
+  } cases[] = {
+      {"pitch only", pitchMarker, "", true, "static_pitch=.47", "static_cg_height= 5.38"},
+      {"height only", "", heightMarker, true, "static_pitch=-2.29", "static_cg_height=5"},
+      {"both", pitchMarker, heightMarker, true, "static_pitch=.47", "static_cg_height=5"},
+      {"pitch twice", "//RGW Orgvalue:static_pitch=1.25\r\n" + pitchMarker, "", true, "static_pitch=.47",
+       "static_cg_height= 5.38"},
+      {"none", "", "", false, "static_pitch=-2.29", "static_cg_height= 5.38"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileA(Backup().c_str());
+    std::string text = Fixture("-2.29", "5.38");
+    text.replace(text.find("static_cg_height="), 0, c.beforeHeight);
+    text.replace(text.find("static_pitch="), 0, c.beforePitch);
+    ASSERT_TRUE(WriteFileBytes(Cfg(), text));
+    cAircraftCFG cfg(boxes);
+    ASSERT_TRUE(Read(cfg));
+    EXPECT_FALSE(cfg.wrong);
+    EXPECT_EQ(cfg.CanReset(), c.offered);
+    EXPECT_EQ(cfg.WriteCfg(true), c.offered);
+    std::string want = text;
+    if (c.offered) {
+      const std::string pitchLine = "static_pitch=-2.29", heightLine = "static_cg_height= 5.38";
+      want.replace(want.find(pitchLine), pitchLine.size(), c.pitchAfter);
+      want.replace(want.find(heightLine), heightLine.size(), c.heightAfter);
+    }
+    EXPECT_EQ(ReadFileBytes(Cfg()), want);
+    EXPECT_EQ(want.find("static_cg_height=0"), std::string::npos);
+  }
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(AircraftCfgTest, FileWithoutKeyLinesIsNotReportedAsRepaired) {

@@ -103,12 +103,9 @@ class RunningTool : public rgw::test::RunningProgram {
       : RunningProgram(inst.Product() + "\\RGWConfig.exe", words, inst.Product()) {}
   // Waits for the window (or for the program's end); nullptr when it ended first.
   HWND Window() {
-    for (int i = 0; i < 10000; ++i) {
-      if (HWND w = drv().FindForm("MAINC"); w && drv().Shown(w)) return w;
-      if (Ended()) return nullptr;
-      Sleep(3);
-    }
-    return nullptr;
+    HWND w = nullptr;
+    WaitFor([&] { return (w = drv().FindForm("MAINC")) && drv().Shown(w); });
+    return w && drv().Shown(w) ? w : nullptr;
   }
   HWND Ctl(const char* name, int index = 0) { return drv().Find("MAINC", name, index); }
   // The window with one of its panels shown.
@@ -160,6 +157,20 @@ TEST_F(ConfigToolTest, InstallationChecksEndTheProgramWithTheirBox) {
     tool.drv().AnswerMessageBox(*box, IDOK);
     EXPECT_TRUE(tool.WaitEnd()) << c.name;
   }
+}
+
+// The simulator folder is the tool's folder without its tail "\Tarvolen\RGW": the same words
+// higher up the path stay part of it.
+TEST_F(ConfigToolTest, ProductFolderNameHigherUpThePathIsPartOfTheSimulatorFolder) {
+  Installation inst("Tarvolen\\RGW-Old\\FS9\\Tarvolen\\RGW");
+  inst.File("Tarvolen\\RGW-Old\\FS9\\FS9.EXE");
+  inst.File("Tarvolen\\RGW-Old\\FS9\\Aircraft\\B737\\aircraft.cfg", "[fltsim.0]\r\n");
+  RunningTool tool(inst, "");
+  ASSERT_TRUE(tool.Window()) << tool.BoxText();
+  ASSERT_TRUE(tool.ShowsPanel("frmBase")) << tool.BoxText();
+  EXPECT_EQ(tool.drv().Caption(tool.Ctl("lbFSVersion")), "FS9");
+  ASSERT_TRUE(tool.drv().Click(tool.Ctl("btnExit")));
+  EXPECT_TRUE(tool.WaitEnd());
 }
 
 // The settings panel through cCONF against the double's ServiceSettings block, and the save

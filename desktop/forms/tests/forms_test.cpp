@@ -11,6 +11,9 @@
 #include "demo_form.h"
 #include "forms_driver.h"
 #include "ui_thread.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace rgw::forms {
 namespace {
@@ -358,12 +361,8 @@ TEST_F(FormsTest, TimerRaisesItsEventWhileEnabled) {
     t.SetEnabled(true);
   });
   // The handler stops the timer at its first event; wait for that event (bounded).
-  bool ticked = false;
-  for (int i = 0; i < 5000 && !ticked; ++i) {
-    ticked = ui.Get<bool>([&] { return !demo->log.empty(); });
-    if (!ticked) Sleep(2);
-  }
-  ASSERT_TRUE(ticked);
+  ASSERT_TRUE(rgw::test::WaitUntil([&] { return ui.Get<bool>([&] { return !demo->log.empty(); }); },
+                                    10s, 2ms));
   Sleep(50);
   ASSERT_TRUE(drv.Sync(form));
   EXPECT_EQ(TakeLog(), Log{"Timer TimerAll"});
@@ -480,10 +479,7 @@ TEST(FormsProcess, AnotherProgramIsDrivenThroughItsWindows) {
 
   Driver drv(pi.dwProcessId);
   HWND form = nullptr;
-  for (int i = 0; i < 10000 && !form; ++i) {
-    form = drv.FindForm("frmDemo");
-    if (!form) Sleep(3);
-  }
+  rgw::test::WaitUntil([&] { return (form = drv.FindForm("frmDemo")) != nullptr; }, 30s, 3ms);
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(drv.Sync(form));  // the program has finished its start
   auto ctl = [&](const char* name, int index = 0) { return drv.FindControl(form, name, index); };

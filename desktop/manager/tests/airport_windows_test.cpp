@@ -12,6 +12,9 @@
 #include "forms_driver.h"
 #include "private_desktop.h"
 #include "ui_thread.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace rgw::manager {
 namespace {
@@ -22,11 +25,9 @@ using forms::driver::UiThread;
 // The form once it is shown and its thread has entered the modal loop.
 HWND WaitShown(Driver& drv, const char* form) {
   HWND w = nullptr;
-  for (int i = 0; i < 3000; ++i) {
-    if ((w = drv.FindForm(form)) && drv.Shown(w)) return drv.Sync(w) ? w : nullptr;
-    Sleep(10);
-  }
-  return nullptr;
+  if (!rgw::test::WaitUntil([&] { return (w = drv.FindForm(form)) && drv.Shown(w); }, 30s, 10ms))
+    return nullptr;
+  return drv.Sync(w) ? w : nullptr;
 }
 
 // Ends a modal display that a failed step left open, so that its thread can be joined.

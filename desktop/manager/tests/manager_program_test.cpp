@@ -24,6 +24,9 @@
 #include "running_program.h"
 #include "ui_thread.h"
 #include "temp_folder.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace rgw::manager {
 namespace {
@@ -515,13 +518,9 @@ class HostedManager {
     // Let go of the single-instance mark this process took, so later starts are first ones.
     forms::PreviousInstanceRunning("RGWHelp hosted test");
   }
-  bool WaitLoaded() {
-    for (int i = 0; i < 30000 / 5 && !loaded_; ++i) Sleep(5);
-    return loaded_;
-  }
+  bool WaitLoaded() { return WaitLoadedWithin(30000); }
   bool WaitLoadedWithin(int ms) {
-    for (int i = 0; i < ms / 5 && !loaded_; ++i) Sleep(5);
-    return loaded_;
+    return rgw::test::WaitUntil([&] { return loaded_.load(); }, std::chrono::milliseconds(ms));
   }
   LoadResult result() const { return result_; }
   template <typename R>
@@ -533,11 +532,7 @@ class HostedManager {
   // A panel shown: a button's handler lets pending events run before it shows its panel, so
   // the driver's wait may end while the handler is still on its way.
   bool ShowsPanel(const char* panel) {
-    for (int i = 0; i < 30000 / 5; ++i) {
-      if (drv_.Shown(Ctl(panel))) return true;
-      Sleep(5);
-    }
-    return false;
+    return rgw::test::WaitUntil([&] { return drv_.Shown(Ctl(panel)); }, 30s);
   }
 
  private:
@@ -718,10 +713,12 @@ TEST_F(ManagerProgramTest, ElevationNeededRestartsAndLeavesTheToolToTheUser) {
   // The restarted program ("VISTAREST RESYNC") runs hidden and ends by itself, having written
   // the aircraft records.
   const std::string program = inst.Product() + "\\RGWHelp.exe";
-  for (int i = 0; i < 30000 / 10; ++i) {
-    if (CountProcessesWithPath(program) == 0 && ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT") != "<missing>") break;
-    Sleep(10);
-  }
+  rgw::test::WaitUntil(
+      [&] {
+        return CountProcessesWithPath(program) == 0 &&
+               ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT") != "<missing>";
+      },
+      30s, 10ms);
   EXPECT_EQ(CountProcessesWithPath(program), 0);
   EXPECT_NE(ReadFileBytes(inst.Product() + "\\RGWUSERDATA.DAT"), "<missing>");
 
@@ -745,7 +742,7 @@ TEST_F(ManagerProgramTest, ElevationNeededRestartsAndLeavesTheToolToTheUser) {
 // "<working folder>|<arguments>", or "<missing>" when it was not started.
 std::string ProbeCall(const std::string& probe) {
   const std::string args = probe + ".args";
-  for (int i = 0; i < 10000 / 10 && ReadFileBytes(args) == "<missing>"; ++i) Sleep(10);
+  rgw::test::WaitUntil([&] { return ReadFileBytes(args) != "<missing>"; }, 10s, 10ms);
   const std::string call = ReadFileBytes(args);
   DeleteFileA(args.c_str());
   return call;

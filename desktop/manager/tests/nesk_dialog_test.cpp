@@ -11,6 +11,9 @@
 #include "forms_driver.h"
 #include "private_desktop.h"
 #include "ui_thread.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace rgw::manager {
 namespace {
@@ -38,7 +41,7 @@ TEST(NeskDialog, ModalOverItsOwnerUntilOk) {
   });
   Driver drv;
   HWND dialog = nullptr;
-  for (int i = 0; i < 500 && !(dialog = drv.FindForm("NeskDialog")); ++i) Sleep(10);
+  rgw::test::WaitUntil([&] { return (dialog = drv.FindForm("NeskDialog")) != nullptr; }, 5s, 10ms);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(drv.Sync(dialog));
   EXPECT_TRUE(drv.Shown(dialog));

@@ -1,6 +1,6 @@
 // Reading and writing the scenery library file: the fixtures of both simulators, the key
 // lines, broken headers, where the file is looked for, the written form, and the backup and
-// replacement with their failures.
+// replacement with their failures; the simulator folder the manager derives from its own.
 #include <gtest/gtest.h>
 
 #include "common/special_folders.h"
@@ -363,6 +363,46 @@ TEST(SceneryLibrary, AFailedRewriteKeepsTheOriginalAndItsBackup) {
   const auto backups = sim.Backups();
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(ReadFileBytes(backups[0]), bytes);
+}
+
+// The library is replaced as opening it for writing would treat it: a read-only file is
+// refused with the rewrite's message and keeps its bytes and attributes; a hidden one is
+// rewritten and stays hidden.
+TEST(SceneryLibrary, AReadOnlyLibraryIsRefusedAndAHiddenOneStaysHidden) {
+  SimFolder sim;
+  const std::string bytes = CrLf(std::string(kGeneral) + AreaBlock("001", "A", 1, true, "X"));
+  for (DWORD attrs : {DWORD{FILE_ATTRIBUTE_READONLY}, DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}}) {
+    SCOPED_TRACE(attrs);
+    SetFileAttributesA(sim.Library().c_str(), FILE_ATTRIBUTE_NORMAL);
+    sim.WriteLibrary(bytes);
+    ASSERT_TRUE(SetFileAttributesA(sim.Library().c_str(), attrs));
+    RecordingDialogs dialogs;
+    cScnCfg cfg(sim.values, dialogs);
+    ASSERT_TRUE(cfg.Load());
+    cfg.SCNDIR[0].Title = "Changed";
+    EXPECT_FALSE(cfg.SaveCfg(cfg.FilePath));
+    EXPECT_EQ(dialogs.ShownTitles(), std::vector<std::string>{"Error!"});
+    EXPECT_EQ(dialogs.shown[0].text, "Error writing the newScenery.cfg");
+    EXPECT_EQ(ReadFileBytes(sim.Library()), bytes);
+    EXPECT_EQ(GetFileAttributesA(sim.Library().c_str()) & 7, attrs);
+  }
+  ASSERT_TRUE(SetFileAttributesA(sim.Library().c_str(), FILE_ATTRIBUTE_HIDDEN));
+  RecordingDialogs dialogs;
+  cScnCfg cfg(sim.values, dialogs);
+  ASSERT_TRUE(cfg.Load());
+  cfg.SCNDIR[0].Title = "Changed";
+  ASSERT_TRUE(cfg.SaveCfg(cfg.FilePath));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_NE(ReadFileBytes(sim.Library()).find("Title=Changed\r\n"), std::string::npos);
+  EXPECT_EQ(GetFileAttributesA(sim.Library().c_str()) & 7, static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+}
+
+// The simulator folder is the product folder without its tail only.
+TEST(ManagerValues, SimulatorFolderIsTheProductFolderWithoutItsTail) {
+  const ManagerValues v = ValuesForProductFolder("C:\\Games\\Tarvolen\\RGW-Old\\FS9\\tarvolen\\rgw", kFSTypeFS2004);
+  EXPECT_EQ(v.FSPath, "C:\\Games\\Tarvolen\\RGW-Old\\FS9");
+  EXPECT_EQ(v.NeskoraPath, "C:\\Games\\Tarvolen\\RGW-Old\\FS9\\Neskora");
+  EXPECT_EQ(v.SceneryPath, "C:\\Games\\Tarvolen\\RGW-Old\\FS9\\tarvolen\\rgw\\SCENERY");
 }
 
 }  // namespace

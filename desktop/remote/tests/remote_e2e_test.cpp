@@ -25,6 +25,9 @@
 #include "remote_tool.h"
 #include "sample_folder.h"
 #include "sim_process.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace rgw::remote {
 namespace {
@@ -38,14 +41,7 @@ using toolproto::RemoteMenuKey;
 
 enum class Transport { Window, Tcp };
 
-bool WaitFor(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
-}
+bool WaitFor(const std::function<bool()>& done) { return rgw::test::WaitUntil(done, 30s, 20ms); }
 
 const std::vector<std::string> MenuTexts = {"RGW Ground Services <Close window with F10>", "Gate B12",
                                             "Request Deboarding", "Request Catering", "", "", "", "", "",

@@ -24,6 +24,9 @@
 #include "remote_tool.h"
 #include "sim_side_process.h"
 #include "temp_folder.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 // The menu images below name only the fields that differ from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -44,14 +47,7 @@ std::string TransportName(const testing::TestParamInfo<Transport>& info) {
 }
 
 // Waits for a condition of the program under test; the cap only guards against a hang.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
-}
+bool WaitFor(const std::function<bool()>& done) { return rgw::test::WaitUntil(done, 30s, 20ms); }
 
 // A RemoteMenu block image.
 constexpr int AutoLength = 1 << 20;  // a text length just long enough for the texts

@@ -2,6 +2,7 @@
 // build's Wine prefix) and real product folders in a temporary folder, clicks Delete, reads
 // the two result labels and the closing message, answers it, and checks what is left.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,20 @@
 #include <tuple>
 #include <vector>
 
+#include "folder_links.h"
 #include "forms_driver.h"
 #include "registry_fixture.h"
 #include "removal_keys.h"
 #include "temp_folder.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace rgw::remover {
 namespace {
 
 using forms::driver::Driver;
+using rgw::test::ReadFileBytes;
 using rgw::test::TempFolder;
 using rgw::test::WriteFileBytes;
 using test::KeyExists;
@@ -44,35 +50,41 @@ void MakeProductTree(const std::string& simFolder) {
   SetFileAttributesA((simFolder + "\\Tarvolen\\RGW\\RGWHelp.exe").c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
-// The program as a user runs it: started, its main window found, closed at the end.
+std::string DistProgram() {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string path(self);
+  return path.substr(0, path.find_last_of('\\')) + "\\..\\dist\\Tarvolen\\RGW\\RGWDeleter.exe";
+}
+
+// The program as a user runs it: started (from the product image, or from another place with
+// that place as its current folder), its main window found, closed at the end.
 class Deleter {
  public:
-  Deleter() {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path(self);
-    path = path.substr(0, path.find_last_of('\\')) + "\\..\\dist\\Tarvolen\\RGW\\RGWDeleter.exe";
+  explicit Deleter(const std::string& program = DistProgram(), const char* currentFolder = nullptr) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
-    started_ = CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
-    if (!started_) return;
-    drv_ = Driver(pi_.dwProcessId);
-    for (int i = 0; i < 10000 && !main_; ++i) {
-      main_ = drv_.FindForm("RGWDeleterV2");
-      if (!main_) Sleep(3);
-    }
-    if (main_) drv_.Sync(main_);
+    started_ = CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, currentFolder, &si, &pi_);
+    if (started_) Attach(pi_.dwProcessId);
+  }
+  // A program started by another one (the copy that finishes a removal).
+  struct Attached {};
+  Deleter(Attached, DWORD processId) {
+    pi_.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, processId);
+    started_ = pi_.hProcess != nullptr;
+    if (started_) Attach(processId);
   }
   ~Deleter() {
     if (started_) {
       if (main_ && drv_.FindForm("RGWDeleterV2")) drv_.ClickMenu(main_, "Close1");
       if (WaitForSingleObject(pi_.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
-      CloseHandle(pi_.hThread);
+      if (pi_.hThread) CloseHandle(pi_.hThread);
       CloseHandle(pi_.hProcess);
     }
   }
   bool Ready() const { return main_ != nullptr; }
   Driver& drv() { return drv_; }
+  DWORD ProcessId() const { return GetProcessId(pi_.hProcess); }
   HWND Main() const { return main_; }
   HWND Ctl(const char* name) const { return drv_.FindControl(main_, name); }
   HANDLE Process() const { return pi_.hProcess; }
@@ -103,6 +115,12 @@ class Deleter {
   }
 
  private:
+  void Attach(DWORD processId) {
+    drv_ = Driver(processId);
+    rgw::test::WaitUntil([&] { return (main_ = drv_.FindForm("RGWDeleterV2")) != nullptr; }, 30s, 3ms);
+    if (main_) drv_.Sync(main_);
+  }
+
   bool started_ = false;
   PROCESS_INFORMATION pi_{};
   Driver drv_;
@@ -244,23 +262,125 @@ TEST_F(RemoverTest, KeyThatCannotBeDeletedIsNotReportedDeleted) {
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, Key(kProductKey)));
 }
 
-// A product folder with a file held open by another program cannot be deleted: "Error!" and
-// the registry-only message.
-TEST_F(RemoverTest, FolderThatCannotBeDeletedShowsError) {
+// A product folder with a file held open by another program cannot be deleted: "Error!", and
+// the installer's key stays, so that a second run after the program let go removes the rest.
+TEST_F(RemoverTest, LockedFileLeavesTheFolderForASecondRun) {
+  const std::string title = "RGWDeleter V 2.0";
   TempFolder sim;
   MakeProductTree(sim.path());
+  MakeKey(HKEY_LOCAL_MACHINE, Key(kProductKey), Values{{"Language", "1"}});
   MakeKey(HKEY_LOCAL_MACHINE, Key(kInstallerKey), Values{{"SceneryCFG_Path_FS9", sim.path()}});
   HANDLE held = CreateFileA((sim / "Tarvolen\\RGW\\Airports\\DATA_EDDN.DAT").c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Deleter d;
   ASSERT_TRUE(d.Ready());
-  auto o = d.Delete();
-  CloseHandle(held);
-  EXPECT_EQ(o.registry, "Deleted!");
-  EXPECT_EQ(o.files, "Error!");
-  EXPECT_EQ(o.message, "Ramp Ground Works removed from registry!");
+  EXPECT_EQ(d.Delete(), (Deleter::Outcome{"Deleted!", "Error!", "Ramp Ground Works removed from registry!", title}));
   EXPECT_TRUE(Exists(sim / "Tarvolen\\RGW\\Airports\\DATA_EDDN.DAT"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, Key(kInstallerKey)));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, Key(kProductKey)));
+
+  // Still held: nothing else to delete, and the kept key is no "Not Found!".
+  EXPECT_EQ(d.Delete(), (Deleter::Outcome{"Error!", "Error!", "Ramp Ground Works couldn't be deleted!", title}));
+  CloseHandle(held);
+  EXPECT_EQ(d.Delete(),
+            (Deleter::Outcome{"Deleted!", "Deleted!", "Ramp Ground Works removed from registry and hard-drive!", title}));
+  EXPECT_FALSE(Exists(sim / "Tarvolen\\RGW"));
+  EXPECT_TRUE(Exists(sim / "Tarvolen\\Other\\keep.txt"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, Key(kInstallerKey)));
+}
+
+// Folder links inside the product folder, at the first, second and third level, pointing at a
+// folder of the user's elsewhere: the folder they point to is whole afterwards. Where the system
+// lets the link itself be removed the product folder goes; where it does not (Wine's host
+// links), the removal says "Error!" and keeps the installer's key. The labels tell which.
+TEST_F(RemoverTest, LinksInsideTheProductFolderAreNeverFollowed) {
+  for (const char* at : {"Tarvolen\\RGW", "Tarvolen\\RGW\\DLLS", "Tarvolen\\RGW\\DLLS\\FS9"}) {
+    for (bool emptyTarget : {false, true}) {
+      SCOPED_TRACE(std::string(at) + (emptyTarget ? ", empty target" : ""));
+      ProductKeys::Clear();
+      TempFolder sim, mine;
+      MakeProductTree(sim.path());
+      if (!emptyTarget) {
+        ASSERT_TRUE(CreateDirectoryA((mine / "Photos").c_str(), nullptr));
+        ASSERT_TRUE(WriteFileBytes(mine / "Photos\\holiday.jpg", "jpg"));
+        ASSERT_TRUE(WriteFileBytes(mine / "letter.txt", "dear"));
+      }
+      const std::string link = sim / (std::string(at) + "\\linked");
+      if (!rgw::test::MakeFolderLink(link, mine.path())) GTEST_SKIP() << "this system makes no folder links";
+      MakeKey(HKEY_LOCAL_MACHINE, Key(kInstallerKey), Values{{"SceneryCFG_Path_FSX", sim.path()}});
+      Deleter d;
+      ASSERT_TRUE(d.Ready());
+      const Deleter::Outcome o = d.Delete();
+      EXPECT_TRUE(Exists(mine.path()));
+      if (!emptyTarget) {
+        EXPECT_EQ(ReadFileBytes(mine / "Photos\\holiday.jpg"), "jpg");
+        EXPECT_EQ(ReadFileBytes(mine / "letter.txt"), "dear");
+      }
+      const bool gone = !Exists(sim / "Tarvolen\\RGW");
+      EXPECT_EQ(o.files, gone ? "Deleted!" : "Error!");
+      EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, Key(kInstallerKey)), !gone);
+      EXPECT_EQ(gone, !Exists(link));
+      EXPECT_TRUE(Exists(sim / "Tarvolen\\Other\\keep.txt"));
+      rgw::test::RemoveFolderLink(link);
+    }
+  }
+}
+
+// The process that the given one started, or 0.
+DWORD ChildOf(DWORD parent) {
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32 e{};
+  e.dwSize = sizeof e;
+  DWORD child = 0;
+  for (BOOL ok = Process32First(snap, &e); ok && !child; ok = Process32Next(snap, &e))
+    if (e.th32ParentProcessID == parent && e.th32ProcessID != parent) child = e.th32ProcessID;
+  CloseHandle(snap);
+  return child;
+}
+
+// Started where a user finds it, inside the product folder and with that folder as its current
+// folder, the tool hands the removal to its copy in the temporary folder and ends; the copy
+// removes the whole folder, says so, and is gone itself once it has ended.
+TEST_F(RemoverTest, StartedFromInsideTheProductFolderItStillRemovesAllOfIt) {
+  TempFolder sim;
+  MakeProductTree(sim.path());
+  const std::string product = sim / "Tarvolen\\RGW";
+  for (const char* name : {"RGWDeleter.exe", "RGWHelp.exe", "RGWRemote.exe", "RGWConfig.exe", "NeskCli.dll"}) {
+    SetFileAttributesA((product + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(CopyFileA(DistProgram().c_str(), (product + "\\" + name).c_str(), FALSE)) << name;
+  }
+  MakeKey(HKEY_LOCAL_MACHINE, Key(kProductKey), Values{{"Language", "0"}});
+  MakeKey(HKEY_LOCAL_MACHINE, Key(kInstallerKey), Values{{"SceneryCFG_Path_FS9", sim.path()}});
+
+  Deleter first(product + "\\RGWDeleter.exe", product.c_str());
+  ASSERT_TRUE(first.Ready());
+  const DWORD firstId = first.ProcessId();
+  ASSERT_TRUE(first.drv().Click(first.Ctl("Button1")));
+  ASSERT_EQ(WaitForSingleObject(first.Process(), 30000), WAIT_OBJECT_0);  // it ended by itself
+  DWORD copyId = ChildOf(firstId);
+  ASSERT_NE(copyId, 0u);
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string copyFile = std::string(temp) + "RGWDeleter-" + std::to_string(firstId) + ".exe";
+  {
+    Deleter copy(Deleter::Attached{}, copyId);
+    ASSERT_TRUE(copy.Ready());
+    auto box = copy.drv().WaitMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Ramp Ground Works removed from registry and hard-drive!");
+    EXPECT_EQ(copy.drv().Caption(copy.Ctl("lblRGWRE")), "Deleted!");
+    EXPECT_EQ(copy.drv().Caption(copy.Ctl("lblRGWRegistryEntries")), "Deleted!");
+    EXPECT_FALSE(Exists(product));
+    EXPECT_TRUE(Exists(sim / "Tarvolen\\Other\\keep.txt"));
+    EXPECT_TRUE(Exists(copyFile));
+    EXPECT_TRUE(copy.drv().AnswerMessageBox(*box, IDOK));
+    for (const auto& [root, path] : ProductKeys::All()) EXPECT_FALSE(KeyExists(root, path)) << path;
+    ASSERT_TRUE(copy.drv().ClickMenu(copy.Main(), "Close1"));
+    ASSERT_EQ(WaitForSingleObject(copy.Process(), 30000), WAIT_OBJECT_0);
+  }
+  EXPECT_TRUE(rgw::test::WaitUntil([&] { return !Exists(copyFile); }, 5s)) << copyFile;
 }
 
 // The per-user key goes from the running user's own hive in HKEY_USERS; another user's hive

@@ -8,6 +8,9 @@
 #include "message_bytes.h"
 #include "net_sim.h"
 #include "private_desktop.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace nettest {
 namespace {
@@ -155,10 +158,7 @@ TEST_F(NetTcpTest, ShutdownSaysByeToEveryClient) {
   ASSERT_TRUE(AwaitMessages(net, {&a, &b}, 1));
   net.Shutdown();
   for (TcpClient* c : {&a, &b}) {
-    for (int i = 0; i < 2000 && !c->closed(); ++i) {
-      c->Poll();
-      Sleep(1);
-    }
+    rgw::test::WaitUntil([&] { return c->Poll(), c->closed(); }, 2s, 1ms);
     EXPECT_TRUE(c->closed());
     ASSERT_EQ(c->messages.size(), 2u);
     EXPECT_EQ(c->messages[1], kBye);

@@ -51,6 +51,54 @@ TEST(CoreLife, RefusesEveryOtherBuildBeforeTouchingAnything) {
   }
 }
 
+// Init asks for the simulator's main window before it tests the build, so a refused build
+// has asked for it too.
+TEST(CoreLife, TheMainWindowIsAskedForBeforeTheBuildIsTested) {
+  NscxSim sim;
+  ASSERT_TRUE(sim.Start(0xF0200000u));
+  std::vector<std::string> order;
+  for (const auto& e : sim.host().trace().Events()) {
+    if (e.kind == "host" && e.text == "main window asked") order.push_back("window");
+    if (e.kind == "log" && e.text.find("NON-COMPATIBLE") != std::string::npos)
+      order.push_back("refused");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"window", "refused"}));
+  sim.Stop();
+}
+
+// Every name the core builds takes the whole root. A root that the settings path would not hold
+// whole (256 characters or more, or no NUL within the record's 260 bytes) refuses the start
+// with one error line, before anything else is done; 255 characters are taken whole.
+TEST(CoreLife, ARootTooLongForItsNamesRefusesTheStart) {
+  const auto root = [](size_t length) { return "C:\\" + std::string(length - 4, 'r') + "\\"; };
+  for (size_t length : {256u, 259u, 260u, 300u}) {
+    SCOPED_TRACE(length);
+    NscxSim sim;
+    sim.host().set_start_root(root(length));
+    ASSERT_TRUE(sim.Start());
+    EXPECT_EQ(sim.host().init_result(), -1);
+    EXPECT_EQ(sim.LogCount("1 ROOT PATH TOO LONG: NeskCore stopped."), 1u);
+    EXPECT_EQ(sim.LogCount("1 "), 1u);
+    EXPECT_FALSE(sim.host().simconnect_open());
+    EXPECT_EQ(sim.host().callback_count(rgw::fsx::kEveryFrame), 0u);
+    EXPECT_EQ(sim.host().trace().Count("settings"), 0u);
+    sim.Stop();
+    EXPECT_EQ(sim.LogCount("4 NSCX Deinit entered"), 1u);
+  }
+  NscxSim sim;
+  const std::string longest = root(255);
+  sim.host().set_start_root(longest);
+  ASSERT_TRUE(sim.Start());
+  EXPECT_EQ(sim.host().init_result(), 0);
+  sim.host().RunTicks(1);  // the deferred set-up writes the core's hot key into the settings
+  const auto writes = sim.host().trace().Texts("settings");
+  ASSERT_FALSE(writes.empty());
+  for (const std::string& write : writes)
+    EXPECT_EQ(write.rfind("write " + longest + "NeskCore.CFG [", 0), 0u) << write;
+  EXPECT_EQ(sim.host().trace().Count("settings", "=" + longest + "NeskCoreX.dll"), 1u);
+  sim.Stop();
+}
+
 TEST(CoreLife, SimConnectFailureRefusesAfterTheNetworkSideIsUp) {
   NscxSim sim;
   sim.host().FailNextOpen();

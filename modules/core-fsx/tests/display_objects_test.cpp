@@ -75,6 +75,30 @@ TEST_F(DisplayObjects, BlockIsRegisteredOnceAndItsOffsetsBecomeAddressesOnce) {
   EXPECT_FALSE(host().trace().Has("error")) << host().trace().Dump();
 }
 
+// The module or package that holds a block goes: the object is removed at the next main pass
+// without another read or write of the block, and the drawing callbacks go with it.
+TEST_F(DisplayObjects, ABlockWhoseMemoryGoesIsRemovedQuietly) {
+  auto* o = static_cast<TestObject*>(
+      VirtualAlloc(nullptr, sizeof(TestObject), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_NE(o, nullptr);
+  *o = MakeObject(10, 0, 100);
+  state().second_models = 1;
+  ASSERT_EQ(s.AddDisplayObject(&o->block, 0), 1);
+  host().RunTicks(1);
+  const void* model = o->mainModel;
+  EXPECT_EQ(Draws(model), 1u);
+  ASSERT_TRUE(VirtualFree(o, 0, MEM_RELEASE));
+  host().RunTicks(3);
+  EXPECT_EQ(Draws(model), 1u);
+  EXPECT_EQ(DrawCallbacks(), 0u);
+  EXPECT_EQ(s.ShowDisplayObject(&o->block, 1), 0);  // no longer registered
+  EXPECT_FALSE(host().trace().Has("error")) << host().trace().Dump();
+  TestObject next = MakeObject(10, 0, 100);
+  ASSERT_EQ(s.AddDisplayObject(&next.block, 0), 1);
+  host().RunTicks(1);
+  EXPECT_EQ(Draws(next.mainModel), 1u);
+}
+
 TEST_F(DisplayObjects, SecondModelsAreDrawnOnlyWhileTheStateAllowsIt) {
   TestObject o = MakeObject(10, 0, 100);
   ASSERT_EQ(s.AddDisplayObject(&o.block, 0), 1);

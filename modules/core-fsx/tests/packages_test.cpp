@@ -28,7 +28,8 @@ std::vector<std::string> ProbeLines(const NscxSim& sim) {
 // calls the function with no argument, unloads the slot (op 18) and writes whether it still
 // holds the module. The slot's path is "$nscx_link_probe.dll" with flags 1.
 struct ProbePackage {
-  explicit ProbePackage(const std::string& tag) {
+  explicit ProbePackage(const std::string& tag,
+                        const std::string& modulePath = "$nscx_link_probe.dll") {
     // Body offset 0 names nothing: the scripts and tables start behind a word of data.
     a.Int("unused", 0)
         .Int("folder", 0)
@@ -62,7 +63,7 @@ struct ProbePackage {
         .String("section", "Package")
         .String("key", "Result")
         .String("file", "$state")
-        .String("path", "$nscx_link_probe.dll");
+        .String("path", modulePath);
     const uint32_t path = a.Offset("path");
     a.Block("slots", {0, 0, 0, 0, static_cast<uint8_t>(path), static_cast<uint8_t>(path >> 8), 0,
                       0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -143,8 +144,8 @@ TEST(Packages, PackagesThatMustNotRunTheirScripts) {
 }
 
 // Seeded damage to package files (header words set to random values or to offsets inside or
-// just outside the body, files cut short): the core loads what it can and never faults; the
-// untouched package beside them still runs.
+// just outside the body, files cut short) and module paths full of "%": the core loads what it
+// can and never faults; the untouched package beside them still runs.
 TEST(Packages, DamagedPackagesNeverFaultTheCore) {
   NscxSim sim;
   ASSERT_TRUE(sim.prepared());
@@ -172,9 +173,25 @@ TEST(Packages, DamagedPackagesNeverFaultTheCore) {
     ASSERT_TRUE(WriteBytes(sim.host().root_path() + name, file));
     ASSERT_TRUE(WriteLinkFile(sim, "damaged" + std::to_string(n) + ".k_ap", name));
   }
+  // Module slots whose paths are full of the message formatter's "%" sequences: the module
+  // cannot be loaded, and the error message shows each path as it stands.
+  std::vector<std::string> paths;
+  static const char* const pieces[] = {"%1", "%2!d!", "%s", "%n", "%0", "%", "!", "x", "%%"};
+  for (int n = 0; n < 10; ++n) {
+    std::string path = "$";
+    for (int k = 1 + static_cast<int>(random() % 8); k > 0; --k) path += pieces[random() % 9];
+    path += std::to_string(n) + ".dll";
+    paths.push_back(path);
+    ProbePackage package("percent", path);
+    const std::string name = "pkgs\\percent" + std::to_string(n) + ".KSV";
+    ASSERT_TRUE(WriteBytes(sim.host().root_path() + name, package.File()));
+    ASSERT_TRUE(WriteLinkFile(sim, "percent" + std::to_string(n) + ".k_ap", name));
+  }
   ASSERT_TRUE(sim.Start());
   sim.host().RunTicks(2);
   EXPECT_EQ(sim.RecordCount("linkprobe call reference flags 1"), 1u);
+  for (const std::string& path : paths)
+    EXPECT_GE(sim.LogCount("Could not load the library:\r\n\r\n" + path), 1u) << path;
   sim.Stop();
   EXPECT_EQ(sim.LogCount("4 NSCX Deinit entered"), 1u);
 }

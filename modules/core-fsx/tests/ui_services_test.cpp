@@ -105,6 +105,61 @@ TEST(FsxMessages, MessageBoxFeedsTheSinkOrTheLog) {
   EXPECT_EQ(noSink.sim.LogCount("1 Title\r\n\r\nLost"), 1u);
 }
 
+// Texts as a module author writes them, with the one insert "X": the Windows message
+// formatter's syntax, but only the inserts given are taken, and a text is never a format.
+// The word behind the insert on the caller's stack is 0x10, no text: a missing insert is left
+// as it stands.
+TEST(FsxMessages, MessageTextsTakeOnlyTheInsertsGiven) {
+  UiSim ui;
+  ASSERT_TRUE(ui.started);
+  const std::string t255(255, 'm'), t256(256, 'm');
+  struct Case {
+    std::string text;
+    std::string shown;  // after "C\n\n" in the sink's record; empty: cannot be formatted
+  } cases[] = {
+      {"No insert", "No insert"},
+      {"Load %s now", "Load s now"},
+      {"A %s B %s", "A s B s"},
+      {"Fuel %s at 50% done", "Fuel s at 50 done"},
+      {"%d", "d"},
+      {"%n", "\\n"},
+      {"% d", " d"},
+      {"100%", ""},
+      {"%", ""},
+      {"%%", "%"},
+      {"%1 and %2", "X and %2"},
+      {"%2", "%2"},
+      {t255, t255},
+      {t256, t256},
+  };
+  auto box = ui.services().ShowMessageBox();
+  size_t records = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int32_t result = box(0, "C", c.text.c_str(), 2, 4, "X", uintptr_t{0x10});
+    const Strings seen = ui.Records("ui ");
+    if (c.shown.empty()) {
+      EXPECT_EQ(result, 2);
+      EXPECT_EQ(seen.size(), records);
+    } else {
+      ASSERT_EQ(seen.size(), records + 1);
+      EXPECT_EQ(seen.back(), "ui a=2 b=4 text=C\\n\\n" + c.shown);
+    }
+    records = seen.size();
+  }
+  // The core's own messages give their inserts counted: a path with "%" in it is shown as it
+  // stands (the load error box of a module slot).
+  nscx::ModuleSlot slot = {nullptr, "bin\\%1%2!d!%s%n.dll", 0};
+  EXPECT_EQ(nscx::ServiceAt<nscx::CallModuleFn>(ui.sim.Services(), nscx::kCallModule)(
+                &slot, 0, 0, nullptr),
+            0);
+  const Strings seen = ui.Records("ui ");
+  ASSERT_EQ(seen.size(), records + 1);
+  EXPECT_EQ(seen.back(),
+            "ui a=2 b=4 text=Neskora Core FS Interface - Error\\n\\n"
+            "Could not load the library:\\n\\nbin\\%1%2!d!%s%n.dll");
+}
+
 TEST(FsxMessages, ShellOpenComposesPathsAndReportsWhatItCannotOpen) {
   UiSim ui;
   ASSERT_TRUE(ui.started);

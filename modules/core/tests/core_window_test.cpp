@@ -14,6 +14,9 @@
 #include "net_sim.h"
 #include "private_desktop.h"
 #include "skip_in_ci.h"
+#include "wait_until.h"
+
+using namespace std::chrono_literals;
 
 namespace nettest {
 namespace {
@@ -290,10 +293,7 @@ TEST_F(CoreWindowTest, DeinitSaysByeToEveryClientAndUnloadsTheNetModule) {
   EXPECT_EQ(FindWindowA("NeskCoreFSClass", "NeskCoreFS"), nullptr);
   WNDCLASSA cls;
   EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "NeskCoreFSClass", &cls));
-  for (int i = 0; i < 2000 && !link.closed(); ++i) {
-    link.Poll();
-    Sleep(1);
-  }
+  rgw::test::WaitUntil([&] { return link.Poll(), link.closed(); }, 2s, 1ms);
   ASSERT_EQ(link.messages.size(), 2u);
   EXPECT_EQ(link.messages[1], Bytes(MessageBytes(0, 4)));
 }

@@ -239,6 +239,37 @@ TEST_F(MenusTest, SetMenuItemShowsAfterTheSimulatorRebuiltItsBar) {
   EXPECT_EQ(callbackCalls.size(), 1u);
 }
 
+// An item's text and function lie in the memory of the module that added it. Once that has
+// gone, the item is left out when the bar is rebuilt and its command calls nothing.
+TEST_F(MenusTest, AnItemWhoseMemoryHasGoneIsLeftOut) {
+  const auto& s = core.services();
+  auto* page = static_cast<uint8_t*>(
+      VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE));
+  ASSERT_NE(page, nullptr);
+  const uint8_t returns16[] = {0xC2, 0x10, 0x00};  // ret 16
+  std::memcpy(page, returns16, sizeof returns16);
+  char* text = reinterpret_cast<char*>(page + 16);
+  std::strcpy(text, "Gone soon");
+  ASSERT_EQ(s.AddMenuItem(1, text, page, 0x10000), 3u);
+  ASSERT_EQ(s.AddMenuItem(1, "Stays", reinterpret_cast<const void*>(&ItemCallback), 0x10000), 4u);
+  Repaint();
+  EXPECT_EQ(Describe(GetSubMenu(bar(), 6)).substr(0, 15), "Gone soon|Stays");
+  ASSERT_TRUE(VirtualFree(page, 0, MEM_RELEASE));
+  Command(kBase + 3);  // nothing to call any more
+  EXPECT_TRUE(callbackCalls.empty());
+  EXPECT_EQ(s.AddMenuItem(1, "Gone soon", nullptr, 0), 5u);  // a new item of that name
+
+  HMENU old = bar();
+  HMENU fresh = CreateMenu();
+  for (const char* title : {"&Flights", "&World", "&Aircraft", "&Views", "&Options", "&Help"})
+    AppendMenuA(fresh, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), title);
+  SetMenu(window(), fresh);
+  DestroyMenu(old);
+  Repaint();
+  ASSERT_EQ(GetMenuItemCount(bar()), 7);
+  EXPECT_EQ(Describe(GetSubMenu(bar(), 6)).substr(0, 15), "Stays|Gone soon");
+}
+
 TEST_F(MenusTest, DeinitTakesTheMenusOutOfTheBar) {
   core.services().AddMenuItem(0, "Parent company item", nullptr, 0);
   Repaint();

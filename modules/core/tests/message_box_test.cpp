@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core_fixture.h"
+#include "script_assembler.h"
 
 #include <commctrl.h>
 
@@ -106,6 +107,85 @@ TEST(CoreMessageBox, LongTextsAreCutToTheBuffer) {
   ASSERT_EQ(boxes.seen.size(), 2u);
   EXPECT_EQ(boxes.seen[1].caption, std::string(1022, 'h'));
   EXPECT_EQ(boxes.seen[1].text, "");
+}
+
+// Texts as a package or module author writes them, with the one insert "X": through the
+// message box, through script op 16 (whose insert operand is always there) and through
+// `ShowUiMessage`. The message box puts the insert in place of the first "%s" and shows every
+// other "%" as it stands; `ShowUiMessage` follows the Windows message formatter's syntax but
+// takes only the inserts it was given. No text is ever a format, so nothing reads past the
+// insert.
+struct MessageCase {
+  std::string text;
+  std::string box;  // the message box and op 16
+  std::string ui;   // ShowUiMessage (after "C\r\n\r\n"); empty: the text cannot be formatted
+};
+std::vector<MessageCase> MessageCases() {
+  const std::string t255(255, 'm'), t256(256, 'm');
+  return {
+      {"No insert", "No insert", "No insert"},
+      {"Load %s now", "Load X now", "Load s now"},
+      {"A %s B %s", "A X B %s", "A s B s"},
+      {"Fuel %s at 50% done", "Fuel X at 50% done", "Fuel s at 50 done"},
+      {"%d", "%d", "d"},
+      {"%n", "%n", "\r\n"},
+      {"% d", "% d", " d"},
+      {"100%", "100%", ""},
+      {"%", "%", ""},
+      {"%%", "%%", "%"},
+      {"%1 and %2", "%1 and %2", "X and %2"},
+      {"%2", "%2", "%2"},
+      {t255, t255, t255},
+      {t256, t256, t256},
+      {t256 + "%s", t256 + "X", t256 + "s"},
+  };
+}
+
+TEST(CoreMessageBox, MessageTextsAreShownAsTheyStand) {
+  CoreSim core;
+  ASSERT_TRUE(core.Start());
+  core.sim().RunTicks(1);  // the deferred set-up finds the text sink
+  const auto& s = core.services();
+  DialogWatcher boxes([](const SeenDialog&) { return IDOK; });
+  auto& calls = coretest::SinkCalls();
+  for (const MessageCase& c : MessageCases()) {
+    SCOPED_TRACE(c.text);
+    const size_t before = boxes.seen.size();
+    EXPECT_EQ(s.ShowMessageBox(CoreInstance(core), "Caption", c.text.c_str(),
+                               reinterpret_cast<uintptr_t>("X"), 0),
+              IDOK);
+    ASSERT_EQ(boxes.seen.size(), before + 1);
+    EXPECT_EQ(boxes.seen.back().text, c.box);
+
+    scripttest::ScriptAssembler a;
+    a.Op(neskcore::kOpMessageBox, {scripttest::Rel("caption"), scripttest::Rel("text"),
+                                   scripttest::Rel("insert"), scripttest::Imm(1),
+                                   scripttest::Rel("result")})
+        .Op(neskcore::kOpEnd)
+        .String("caption", "Script")
+        .String("text", c.text)
+        .String("insert", "X")
+        .Int("result", 0);
+    scripttest::PlacedScript script(a);
+    s.RunScriptNow(script.start());
+    ASSERT_EQ(boxes.seen.size(), before + 2);
+    EXPECT_EQ(boxes.seen.back().caption, "Script");
+    EXPECT_EQ(boxes.seen.back().text, c.box);
+    EXPECT_EQ(script.Int("result"), IDOK);
+
+    // One insert; the word behind it on the caller's stack is 0x10, no text: a missing insert
+    // is left as it stands, whatever the stack holds.
+    const size_t sunk = calls.size();
+    const int32_t result = s.ShowUiMessage(CoreInstance(core), "C", c.text.c_str(), 2, 4, "X",
+                                           uintptr_t{0x10});
+    if (c.ui.empty()) {
+      EXPECT_EQ(result, 2);
+      EXPECT_EQ(calls.size(), sunk);
+    } else {
+      ASSERT_EQ(calls.size(), sunk + 1);
+      EXPECT_EQ(calls.back().text, "C\r\n\r\n" + c.ui);
+    }
+  }
 }
 
 TEST(ModalDialog, DefaultProcedureEndsWithTheCommandId) {

@@ -181,6 +181,46 @@ TEST_F(MotionObjects, RemovalStopsTheScriptAndReleasesTheCallbacks) {
   EXPECT_EQ(marks[1].size(), runs);
 }
 
+// The module or scenery that holds a record goes while the object moves and its script runs:
+// the object is taken off at the next scenery pass without another read or write of the
+// record, its script stops, and the callbacks go with the last object.
+TEST_F(MotionObjects, ARecordWhoseMemoryGoesIsTakenOffQuietly) {
+  ScriptAssembler a;
+  a.Label("top");
+  MarkOp(a, 3).Op(kOpMoveRelative,
+                  {Pose(At(FixedFromUnits(5), 0)), Imm(100000), Imm(kModeDuration)});
+  a.Op(kOpJump, {Rel("top")});
+  PlacedScript script(a);
+  auto* page = static_cast<TestRecord*>(
+      VirtualAlloc(nullptr, sizeof(TestRecord), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_NE(page, nullptr);
+  *page = Record(kStart);
+  state().SetEyePosition(kStart.position.latitude, kStart.position.longitude, 0);
+  const size_t passes = Callbacks(kCallbackSceneryProcess);
+  ASSERT_EQ(s().AddMotionObject(page, script.start()), 1);
+  scenery().ClearDrawn();
+  core.sim().RunTicks(3);
+  EXPECT_EQ(scenery().drawn().size(), 3u);
+  EXPECT_NE(page->head.pose.position.latitude, kStart.position.latitude);  // moving
+  EXPECT_EQ(marks[3].size(), 1u);
+
+  ASSERT_TRUE(VirtualFree(page, 0, MEM_RELEASE));
+  scenery().ClearDrawn();
+  core.sim().RunTicks(3);
+  EXPECT_TRUE(scenery().drawn().empty());
+  EXPECT_EQ(Callbacks(kCallbackTick), ticks0);
+  EXPECT_EQ(Callbacks(kCallbackSceneryProcess), passes);
+  EXPECT_EQ(s().SetObjectPosition(page, &kStart), 0);  // no longer registered
+  EXPECT_EQ(marks[3].size(), 1u);
+
+  TestRecord next = Record(kStart);
+  ASSERT_EQ(s().AddMotionObject(&next, script.start()), 1);
+  core.sim().RunTicks(1);
+  EXPECT_EQ(marks[3].size(), 2u);
+  s().RemoveMotionObject(&next);
+  core.sim().RunTicks(1);
+}
+
 TEST_F(MotionObjects, StraightMovesCarryTheOvershootIntoTheNextMove) {
   PoseBlock first = {};
   first.position.latitude = 1000 * kMetre;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "script_assembler.h"
-#include "script_memory.h"
+#include "core/memory_guard.h"
 
 using namespace scripttest;
 using neskcore::MotionObject;
@@ -37,10 +37,10 @@ class RecordingEnvironment : public neskcore::ScriptEnvironment {
   void Log(const std::string& line) { calls.push_back(line); }
   static std::string S(const char* text) { return text ? text : "(null)"; }
 
-  bool Readable(const void* a, uint32_t n) override { return neskcore::MemoryReadable(a, n); }
-  bool Writable(const void* a, uint32_t n) override { return neskcore::MemoryWritable(a, n); }
-  bool TextReadable(const char* t) override { return neskcore::TextInReadableMemory(t); }
-  bool Callable(const void* f) override { return neskcore::MemoryExecutable(f); }
+  bool Readable(const void* a, uint32_t n) override { return rgw::MemoryReadable(a, n); }
+  bool Writable(const void* a, uint32_t n) override { return rgw::MemoryWritable(a, n); }
+  bool TextReadable(const char* t) override { return rgw::TextInReadableMemory(t); }
+  bool Callable(const void* f) override { return rgw::MemoryExecutable(f); }
   uint32_t ReadSimVar(uint32_t address) override { return simVars[address]; }
   void WriteSimVar(uint32_t address, int32_t value) override {
     simVars[address] = static_cast<uint32_t>(value);

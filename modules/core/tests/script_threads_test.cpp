@@ -318,13 +318,16 @@ TEST_F(ScriptThreads, TimedTextsFromTheServiceAndFromScripts) {
 
 // Damaged scripts started on threads: each run is bounded in ticks, and the simulator keeps
 // ticking. Operands, lengths and data are damaged, the opcodes kept: here the instructions
-// reach the real services (shell, help, message boxes), and what damaged opcodes do is shown
-// over the recording environment of the interpreter's own tests.
+// reach the real services (shell, help, message boxes and timed texts, with texts full of
+// "%"), and what damaged opcodes do is shown over the recording environment of the
+// interpreter's own tests.
 TEST_F(ScriptThreads, RandomlyDamagedScriptsNeverCrashTheHost) {
   ScriptAssembler a;
   a.Label("top")
       .Op(kOpSetVar, {Rel("v"), Imm(2)})
       .Op(kOpJumpIfVarOut, {Rel("top"), Rel("v"), Imm(0), Imm(5)})
+      .Op(kOpMessageBox, {Rel("t"), Rel("percent"), Rel("insert"), Imm(0), Rel("v")})
+      .Op(kOpTimedTextSound, {Imm(1), Rel("percent"), Rel("t")})
       .Op(kOpWait, {Imm(40)})
       .Op(kOpSwitch, {Rel("v"), Imm(1), Rel("end"), Imm(2), Rel("mid")})
       .Label("mid")
@@ -336,6 +339,8 @@ TEST_F(ScriptThreads, RandomlyDamagedScriptsNeverCrashTheHost) {
       .Op(kOpEnd)
       .Int("v", 0)
       .String("t", "K")
+      .String("percent", "%s %s %d %n % d 100% %% %2 %1!s! %")
+      .String("insert", "%s%n%x")
       .String("file", "Neskora\\Fuzz");
   const std::vector<uint8_t> original = a.Build();
   std::vector<bool> opcodeByte(original.size(), false);
@@ -368,5 +373,6 @@ TEST_F(ScriptThreads, RandomlyDamagedScriptsNeverCrashTheHost) {
     core.sim().RunTicks(2);
     ASSERT_EQ(FrameCallbacks(), callbacks) << "round " << round;
   }
+  EXPECT_GT(boxes.seen.size(), 0u);  // the message box was among what the damage reached
   VirtualFree(fence, 0, MEM_RELEASE);
 }

@@ -290,6 +290,30 @@ TEST_F(Sounds, SoundsAtTheViewerAndOnObjects) {
   EXPECT_EQ(Volume(aircraft), -900);
 }
 
+// The record a sound follows goes with its module or scenery: the sound stays where the object
+// was last seen, plays on and is freed when it leaves its range, as any other sound.
+TEST_F(Sounds, ASoundWhoseObjectGoesStaysWhereItWasLastSeen) {
+  auto* record = static_cast<neskcore::ObjectRecord*>(
+      VirtualAlloc(nullptr, sizeof(neskcore::ObjectRecord), MEM_RESERVE | MEM_COMMIT,
+                   PAGE_READWRITE));
+  ASSERT_NE(record, nullptr);
+  record->pose.position = {Units(1080), Units(2000), Units(10)};
+  void* follows = s().CreateSoundAt("bell", 0, 0, 0, 100, 0, 0);
+  ASSERT_NE(follows, nullptr);
+  s().PlaySound(follows, -1);
+  ASSERT_EQ(s().AttachSoundToObject(follows, record), 0);
+  Work();
+  EXPECT_EQ(Volume(follows), -6400);
+  ASSERT_TRUE(VirtualFree(record, 0, MEM_RELEASE));
+  Work();
+  Work();
+  EXPECT_EQ(Volume(follows), -6400);
+  EXPECT_TRUE(Playing(follows));
+  state().SetEyePosition(Units(970), Units(2000), Units(10));  // 110 from where it was
+  Work();
+  EXPECT_EQ(s().PlaySound(follows, -1), -3);
+}
+
 TEST_F(Sounds, RegainingTheFocusTogglesThenLevels) {
   void* silent = s().CreateSoundAt("bell", 1300, 2000, 10, 100, 0, 4);  // kept out of range
   void* levelled = s().CreateSoundAt("bell", 1030, 2000, 10, 100, 0, 0);

@@ -323,23 +323,39 @@ TEST_F(ChorMenus, OpenChooseHideShowRefillAndClose) {
   EXPECT_EQ(Read().current, 2);
 }
 
-TEST_F(ChorMenus, AWindowThatNeskCoreDestroysAfterAChoiceIsClosed) {
-  Bytes menu = Menu(2, {"Ready?", "Go"});
-  Request(1);
-  ASSERT_TRUE(Run(menu).ok);
-  const uint32_t window = Read().window;
-  ASSERT_NE(window, 0u);
-  Key(VK_F1);
-  const MenuState s = Read();
-  EXPECT_EQ(s.window, 0u);
-  EXPECT_EQ(s.current, 0);
-  EXPECT_EQ(s.requested, 0);
-  EXPECT_EQ(s.choice, -1);
-  EXPECT_FALSE(Live(window));
-  // Requested 1 makes a new window.
-  Request(1);
-  ASSERT_TRUE(Run(menu).ok);
-  EXPECT_NE(Read().window, 0u);
+// F2 on a menu that stays open, one that hides after a choice and one that NeskCore destroys
+// after a choice (window flag bit 1): the scenery reads the same choice word from all three,
+// and the closing one is gone, with handle and states 0.
+TEST_F(ChorMenus, AChoiceReadsTheSameWhetherTheMenuStaysHidesOrCloses) {
+  for (uint16_t flags : {0, 4, 2}) {
+    SCOPED_TRACE(flags);
+    Bytes menu = Menu(flags, {"Ready?", "Go", "Wait"});
+    Request(1);
+    ASSERT_TRUE(Run(menu).ok);
+    const uint32_t window = Read().window;
+    ASSERT_NE(window, 0u);
+    Key(VK_F2);
+    const MenuState s = Read();
+    EXPECT_EQ(s.choice, 2);
+    if (flags == 2) {
+      EXPECT_EQ(s.window, 0u);
+      EXPECT_EQ(s.current, 0);
+      EXPECT_EQ(s.requested, 0);
+      EXPECT_FALSE(Live(window));
+      // Requested 1 makes a new window, with no choice yet.
+      Request(1);
+      ASSERT_TRUE(Run(menu).ok);
+      EXPECT_NE(Read().window, 0u);
+      EXPECT_EQ(Read().choice, -1);
+    } else {
+      EXPECT_EQ(s.window, window);
+      EXPECT_TRUE(Live(window));
+    }
+    Request(4);
+    ASSERT_TRUE(Run(menu).ok);
+    EXPECT_EQ(Read().window, 0u);
+    EXPECT_EQ(Read().choice, -1);   // a close the scenery asks for clears the choice
+  }
 }
 
 TEST_F(ChorMenus, AMenuWithoutItemsAndAForeignHandle) {

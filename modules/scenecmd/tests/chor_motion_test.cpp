@@ -566,6 +566,52 @@ TEST_F(ChorTowProgram, DeinitStopsTheTowWithoutTheStatus) {
   EXPECT_FALSE(sim().trace().Has("error")) << sim().trace().Dump();
 }
 
+// The scenery that holds the program goes (the user moves on) while the tow runs and while it
+// holds the aircraft after its end step: the tow ends as if released, without a write into
+// the gone memory, the aircraft stays where the last tick put it, and the next tow starts.
+TEST_F(ChorTowProgram, AProgramWhoseMemoryGoesEndsTheTowQuietly) {
+  for (const bool afterTheEnd : {false, true}) {
+    SCOPED_TRACE(afterTheEnd ? "holding" : "running");
+    PlaceAircraft(home_, Angle(90));
+    const size_t before = TowCallbacks();
+    TowStream made = MakeTow({{1, 0, 2.0f}, {0, 0, 0}});
+    auto* region = static_cast<uint8_t*>(
+        VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(region, nullptr);
+    std::memcpy(region, made.bytes.data(), made.bytes.size());
+    StreamRun run = SceneryDriver(sim()).RunScenery(region, TowStream::ProgramAt, nullptr);
+    ASSERT_TRUE(run.ok) << run.error;
+    const auto status = [&] {
+      int16_t v;
+      std::memcpy(&v, region + TowStream::ProgramAt, sizeof v);
+      return v;
+    };
+    ASSERT_EQ(status(), 1);
+    sim().RunTicks(afterTheEnd ? TicksFor(2) + 3 : 6);
+    ASSERT_EQ(status(), afterTheEnd ? -1 : 1);
+    const PoseBlock last = Aircraft();
+    const size_t calls = aircraft_->pose_calls().size();
+    ASSERT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
+
+    sim().RunTicks(5);
+    EXPECT_EQ(TowCallbacks(), before);
+    EXPECT_EQ(aircraft_->pose_calls().size(), calls);
+    const PoseBlock now = Aircraft();
+    EXPECT_EQ(std::memcmp(&now, &last, sizeof last), 0);
+    EXPECT_FALSE(sim().trace().Has("error")) << sim().trace().Dump();
+
+    TowStream next = MakeTow({{1, 0, 1.0f}, {0, 0, 0}});
+    StartTow(next);
+    EXPECT_EQ(next.Status(), 1);
+    sim().RunTicks(TicksFor(1));
+    EXPECT_EQ(next.Status(), -1);
+    EXPECT_NEAR(geo::VectorBetween(Aircraft().position, last.position).x, -1, 0.01);
+    next.SetStatus(-2);
+    sim().RunTicks(1);
+    EXPECT_EQ(TowCallbacks(), before);
+  }
+}
+
 TEST_F(ChorTowProgram, UnsafeValuesStayBounded) {
   // Huge and non-finite values, and a program of no-movement steps with no end.
   const float nan = std::nanf("");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "fs2004/scenery_driver.h"
 #include "fs2004/scenery_module.h"
 #include "fs2004/sim_state_module.h"
+#include "fs2004/text_window_module.h"
 #include "fs2004/user_aircraft_module.h"
+#include "sound_menu_commands.h"
 #include "system_vars.h"
 
 namespace chor::test {
@@ -346,38 +349,97 @@ TEST_F(ChorFiles, ReadWriteAndMissingFiles) {
   EXPECT_EQ(folder().ReadFile("data.txt"), "ABCxyFGH");
 }
 
+// Random scenery code beside the real NeskCore. Among the random commands stand a tow program
+// and a menu window whose state record asks to be opened; keys choose menu lines in between.
+// From time to time the memory that holds the stream, the program and the state record goes,
+// as when the scenery that held them is unloaded while a pushback runs or holds and a menu is
+// open.
 TEST_F(ChorScenery, RandomStreamsNeverCrashTheHost) {
+  AddCore();
   StartUp();
   sim().SetFixedFrameTime(512);
   sim().RunTicks(1);
   ReportUserAircraft();
   Enable();
+  auto* texts = sim().Module<TextWindowModule>(kTextWindowModule);
+  ASSERT_NE(texts, nullptr);
+  const size_t tickCallbacks = sim().callbacks().Count(kCallbackTick);
   for (int32_t k = 0; k < 4; ++k) NamedBlock(BlockKey{k, 0, uint16_t(8 + 8 * k), 0, 0});
   // The stream lies in the middle of a large area, so that operands in the unsized spaces
   // (the scenery's own memory) stay inside it whatever their 16-bit offsets say.
   constexpr size_t Area = 1 << 20;
   constexpr size_t StreamAt = Area / 2;
+  constexpr size_t RandomSize = 1024;            // random code and records
+  constexpr size_t TowAt = 1024, MenuAt = 1200;  // the planted records behind them
+  constexpr size_t MenuStateAt = 1400;
   constexpr size_t StreamSize = 2048;
-  std::vector<uint8_t> area(Area);
   std::mt19937 rng(7);
-  for (auto& x : area) x = uint8_t(rng() % 8);
-  uint8_t* stream = area.data() + StreamAt;
+  uint8_t* area = nullptr;
+  auto newArea = [&] {
+    area = static_cast<uint8_t*>(
+        VirtualAlloc(nullptr, Area, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(area, nullptr);
+    for (size_t i = 0; i < Area; ++i) area[i] = uint8_t(rng() % 8);
+    Store<MenuState>(area + StreamAt + MenuStateAt, MenuState{-1, 1, 0, 0});
+  };
+  newArea();
+  int towsCut = 0, menusCut = 0;
   for (int round = 0; round < 300; ++round) {
-    for (size_t i = 0; i < StreamSize; ++i) stream[i] = uint8_t(rng() % 4 == 0 ? rng() : rng() % 8);
+    uint8_t* stream = area + StreamAt;
+    for (size_t i = 0; i < RandomSize; ++i) stream[i] = uint8_t(rng() % 4 == 0 ? rng() : rng() % 8);
     for (int i = 0; i < 24; ++i) {   // a run of custom commands with their records behind them
       uint16_t sub = uint16_t(rng() % 30);
       if (sub == 25 || sub == 26) sub = 9;   // the file commands have their own tests
+      int16_t offset = int16_t(256 + rng() % 512 - 8 * i);
+      if (i == 0 && rng() % 3 == 0) {   // a tow program, ready to start
+        sub = 20;
+        offset = int16_t(TowAt);
+        Bytes program;
+        program.i16(0);
+        for (uint32_t n = rng() % 5; n > 0; --n)
+          program.u8(uint8_t(rng() % 6)).u8(uint8_t(rng() % 2)).f32(float(rng() % 200) / 10 - 5);
+        program.u8(0).u8(0).f32(0);
+        std::memcpy(stream + TowAt, program.data(), program.size());
+      } else if (i == 1) {   // the menu window of the state record behind the program
+        sub = rng() % 4 ? 23 : 24;
+        offset = int16_t(MenuAt - 8);
+        Bytes menu;
+        const uint16_t flags = std::array<uint16_t, 3>{0, 2, 4}[rng() % 3];
+        const uint16_t seconds = uint16_t(rng() % 3);
+        constexpr int16_t StateOffset = MenuStateAt - MenuAt;   // space 5: from the record
+        if (sub == 23)
+          menu.i32(0).u16(seconds).u16(flags).u16(3).u16(5).i16(StateOffset).i16(0).text("Fuzz");
+        else
+          menu.u16(seconds).u16(flags).u16(3).u16(5).i16(StateOffset).i16(0);
+        for (const char* t : {"Head", "One", "Two", "Three"}) menu.text(t);
+        menu.u8(0);
+        std::memcpy(stream + MenuAt, menu.data(), menu.size());
+        if (rng() % 4 == 0) Store<int16_t>(stream + MenuStateAt + 2, int16_t(1 + rng() % 4));
+      }
       Store<uint16_t>(stream + 8 * i, Custom);
       Store<uint16_t>(stream + 8 * i + 2, 0x1954);
       Store<uint16_t>(stream + 8 * i + 4, sub);
-      Store<int16_t>(stream + 8 * i + 6, int16_t(256 + rng() % 512 - 8 * i));
+      Store<int16_t>(stream + 8 * i + 6, offset);
     }
     Store<uint16_t>(stream + 8 * 24, 0);
     SceneryDriver(sim()).RunScenery(stream, StreamSize);   // may stop with an error, never crash
-    if (round % 10 == 0) sim().RunTicks(1);
+    if (rng() % 4 == 0) sim().PostKey(UINT(VK_F1 + rng() % 4));
+    if (round % 10 == 0 || rng() % 4 == 0) sim().RunTicks(1 + int(rng() % 3));
+    if (round % 40 == 39) {   // the scenery goes
+      towsCut += sim().callbacks().Count(kCallbackTick) > tickCallbacks;
+      menusCut += Load<uint32_t>(stream + MenuStateAt + 6) != 0 && texts->live_windows() > 0;
+      ASSERT_TRUE(VirtualFree(area, 0, MEM_RELEASE));
+      sim().PostKey(VK_F1);
+      sim().RunTicks(3);
+      EXPECT_EQ(sim().callbacks().Count(kCallbackTick), tickCallbacks) << "round " << round;
+      newArea();
+    }
   }
+  EXPECT_GT(towsCut, 0);
+  EXPECT_GT(menusCut, 0);
   EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
   ASSERT_TRUE(sim().loader().Unload(Chor()->linkage));
+  VirtualFree(area, 0, MEM_RELEASE);
 }
 
 }  // namespace

@@ -287,6 +287,8 @@ TEST_F(MenuCommands, NotificationsMirrorTheWindowAndTheChoice) {
   EXPECT_EQ(MenuNotify(w, -3, 0), 0);   // destroyed after a choice
   EXPECT_EQ(Read().window, 0u);
   EXPECT_EQ(Read().current, 0);
+  EXPECT_EQ(Read().requested, 0);
+  EXPECT_EQ(Read().choice, 2);          // the choice stays for the scenery to read
   EXPECT_TRUE(MenuWindows().empty());
   EXPECT_TRUE(core.Take().empty());
 }

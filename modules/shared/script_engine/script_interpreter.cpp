@@ -252,6 +252,9 @@ int32_t RunScript(ScriptCursor thread, int32_t mode, ScriptEnvironment& env) {
     }
 
     MotionObject* object = thread.argument ? env.FindMotionObject(thread.argument) : nullptr;
+    // The record belongs to the module or scenery that registered it: once its memory has
+    // gone, the thread has no object any more.
+    if (object && !env.Writable(object->record, sizeof(ObjectRecord))) object = nullptr;
     const uint8_t* target = nullptr;  // for kJump
     Step step = Step::kNext;
 
@@ -370,9 +373,11 @@ int32_t RunScript(ScriptCursor thread, int32_t mode, ScriptEnvironment& env) {
       case kOpMessageBox: {
         const char* caption;
         const char* message;
+        const char* insert;
         uint8_t* v;
-        if (!text(4, caption) || !text(8, message) || !var(20, 4, v)) return kScriptEnded;
-        StoreVar(v, env.ShowMessageBox(caption, message, in.Rel(12), in.Imm(16)));
+        if (!text(4, caption) || !text(8, message) || !text(12, insert) || !var(20, 4, v))
+          return kScriptEnded;
+        StoreVar(v, env.ShowMessageBox(caption, message, insert, in.Imm(16)));
         break;
       }
       case kOpLoadSlot:

@@ -25,6 +25,7 @@ constexpr uint32_t kListTag = 0x4C495354;  // "LIST"
 uint32_t FsxHost::CallApi(int ordinal, const uint32_t* a) {
   switch (ordinal) {
     case 13:
+      trace_.Add("host", "main window asked");
       if (a[0]) *Ptr<uint32_t>(a[0]) = reinterpret_cast<uint32_t>(main_window_);
       if (a[1]) *Ptr<uint32_t>(a[1]) = 0;
       return 1;

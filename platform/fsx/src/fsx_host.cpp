@@ -207,8 +207,15 @@ bool FsxHost::Start(const std::string& module_source, uint32_t sim_build) {
   start_info_.SimBuild = sim_build;
   start_info_.LogRoutine = reinterpret_cast<uint32_t>(&LogRoutine);
   start_info_.LogFormatRoutine = reinterpret_cast<uint32_t>(&LogFormatRoutine);
-  std::string root = root_path();
-  memcpy(start_info_.RootPath, root.c_str(), std::min(root.size(), sizeof start_info_.RootPath - 1));
+  if (start_root_) {
+    memcpy(start_info_.RootPath, start_root_->data(),
+           std::min(start_root_->size(), sizeof start_info_.RootPath));
+    start_root_.reset();
+  } else {
+    std::string root = root_path();
+    memcpy(start_info_.RootPath, root.c_str(),
+           std::min(root.size(), sizeof start_info_.RootPath - 1));
+  }
   init_called_ = true;
   init_result_ = init(&start_info_);
   trace_.Add("init", "%s result %d", file.c_str(), init_result_);

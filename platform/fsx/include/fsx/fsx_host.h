@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ class FsxHost {
   void QueueEvent(uint32_t event_id, uint32_t data);
   // The next SimConnect_Open fails.
   void FailNextOpen() { fail_next_open_ = true; }
+  // The root text the next Start hands to Init in place of root_path(): its first 260 bytes,
+  // with no NUL in the record when it has 260 or more.
+  void set_start_root(const std::string& root) { start_root_ = root; }
   // Calls the routine of a menu item as FSX does when the user chooses it. False when there
   // is no such command item.
   bool ChooseMenuItem(uint32_t item_id);
@@ -173,6 +177,7 @@ class FsxHost {
   // SimConnect
   uint32_t simconnect_handle_ = 0;
   bool fail_next_open_ = false;
+  std::optional<std::string> start_root_;
   int dialog_mode_ = 0;
   std::deque<SimConnectRecv> events_;
   // api.dll

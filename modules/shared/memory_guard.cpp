@@ -1,13 +1,13 @@
-// The memory guard of the script interpreter (see script_memory.h). Every range is checked
-// region by region with VirtualQuery; committed pages without guard or no-access protection
-// count as readable, and the read-write kinds as writable.
-#include "script_memory.h"
+// The memory guard (see core/memory_guard.h). Every range is checked region by region with
+// VirtualQuery; committed pages without guard or no-access protection count as readable, and
+// the read-write kinds as writable.
+#include "core/memory_guard.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-namespace neskcore {
+namespace rgw {
 namespace {
 
 constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
@@ -63,4 +63,4 @@ bool TextInReadableMemory(const char* text) {
   }
 }
 
-}  // namespace neskcore
+}  // namespace rgw
