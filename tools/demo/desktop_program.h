@@ -24,6 +24,7 @@ class DesktopProgram {
              const SessionDesktop& desktop, DWORD* error);
   forms::driver::Driver& drv() { return drv_; }
   bool Running() const { return process_.Running(); }
+  DWORD pid() const { return process_.pid(); }
   // Waits until the condition holds; false when the time passed or the program ended first
   // (the condition is asked once more then).
   bool WaitFor(const std::function<bool()>& condition, DWORD ms = kWaitMs);

@@ -1,11 +1,12 @@
-// Remove: RGWDeleter, started from a copy outside the product folder (as from the installer's
-// start menu entry: a program cannot delete the folder it runs from), deletes the product's
+// Remove: RGWDeleter, started from the product folder as a user finds it, deletes the product's
 // registry keys and Tarvolen\RGW. Shown: the keys and the folder are gone, the removal changed
 // nothing else in the sample folder, and what the product leaves in the simulator folder by
 // design (what the manager installed outside its folder, which the removal tool does not take
 // back) compared with the folder before the install.
 #include <windows.h>
+#include <tlhelp32.h>
 
+#include "common/handles.h"
 #include "common/text_helpers.h"
 #include "desktop_program.h"
 #include "session_context.h"
@@ -31,6 +32,19 @@ constexpr LeftByDesign kLeftByDesign[] = {
     {"TARVOLEN", "the maker's folder that held Tarvolen\\RGW"},
 };
 
+// The process that the given one started, or 0.
+DWORD ChildOf(DWORD parent) {
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32 e{};
+  e.dwSize = sizeof e;
+  DWORD child = 0;
+  for (BOOL ok = Process32First(snap, &e); ok && !child; ok = Process32Next(snap, &e))
+    if (e.th32ParentProcessID == parent && e.th32ProcessID != parent) child = e.th32ProcessID;
+  CloseHandle(snap);
+  return child;
+}
+
 const char* WhyLeft(const std::string& path) {
   const std::string p = UpperCase(path);
   for (const LeftByDesign& l : kLeftByDesign) {
@@ -53,47 +67,62 @@ StepOutcome RemoveStep(UserSession::Context& c) {
     c.CloseSimulator(&code);
   }
   const FolderListing beforeRemoval = ListFolder(sim.folder);
-  const std::string copy = c.options.folder + "\\RGWDeleter";
-  if (!MakeFolders(copy) ||
-      !CopyFileA((sim.product + "\\RGWDeleter.exe").c_str(), (copy + "\\RGWDeleter.exe").c_str(), FALSE))
-    return Failed("RGWDeleter.exe is not in the product folder");
 
+  // As a user finds it, in the product folder: started there, it hands the removal to a copy
+  // of itself outside the folder and ends; the copy removes and shows the results.
   DesktopProgram deleter;
   DWORD startError = 0;
-  std::string problem, message, registryResult, filesResult;
+  std::string problem, message, registryResult, filesResult, via;
   c.simDesktop.RunOn([&] {
-    if (!deleter.Start(copy + "\\RGWDeleter.exe", "", copy, c.simDesktop, &startError)) return;
-    Driver& d = deleter.drv();
+    if (!deleter.Start(sim.product + "\\RGWDeleter.exe", "", sim.product, c.simDesktop, &startError)) return;
     HWND main = nullptr;
-    if (!deleter.WaitFor([&] { return (main = d.FindForm("RGWDeleterV2")) && d.Shown(main); })) {
+    Driver* d = &deleter.drv();
+    if (!deleter.WaitFor([&] { return (main = d->FindForm("RGWDeleterV2")) && d->Shown(main); })) {
       problem = "RGWDeleter showed no window";
       return;
     }
-    if (!d.Click(d.FindControl(main, "Button1"))) {
+    if (!d->Click(d->FindControl(main, "Button1"))) {
       problem = "RGWDeleter's button did not take the click";
       return;
     }
-    auto box = d.WaitMessageBox();
-    if (!box) {
+    // Either this program shows its results, or it has ended and its copy does.
+    deleter.WaitFor([&] { return d->CurrentMessageBox().has_value(); });
+    Driver copyDriver;
+    UniqueHandle<KernelTraits> copy;
+    if (!deleter.Running()) {
+      const DWORD id = ChildOf(deleter.pid());
+      copy.reset(id ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id) : nullptr);
+      if (!copy) {
+        problem = "RGWDeleter ended without a copy that removes";
+        return;
+      }
+      copyDriver = Driver(id);
+      d = &copyDriver;
+      via = " (handed over to its copy outside the folder)";
+    }
+    auto box = d->WaitMessageBox();
+    main = d->FindForm("RGWDeleterV2");
+    if (!box || !main) {
       problem = "RGWDeleter gave no closing message";
       return;
     }
     message = box->text;
-    registryResult = d.Caption(d.FindControl(main, "lblRGWRE"));
-    filesResult = d.Caption(d.FindControl(main, "lblRGWRegistryEntries"));
-    d.AnswerMessageBox(*box, box->buttons.empty() ? IDOK : box->buttons.front());
+    registryResult = d->Caption(d->FindControl(main, "lblRGWRE"));
+    filesResult = d->Caption(d->FindControl(main, "lblRGWRegistryEntries"));
+    d->AnswerMessageBox(*box, box->buttons.empty() ? IDOK : box->buttons.front());
     if (c.screens.enabled()) {
       std::string why;
       if (!c.screens.Capture(main, "rgwdeleter-results", why)) c.Say("no picture: " + why);
     }
-    d.ClickMenu(main, "Close1");
+    d->ClickMenu(main, "Close1");
+    if (copy) WaitForSingleObject(copy.get(), DesktopProgram::kWaitMs);
     DWORD code = 0;
     deleter.WaitEnd(DesktopProgram::kWaitMs, &code);
   });
   if (startError) return Failed(Format("RGWDeleter.exe could not start (error %lu)", startError));
   if (!problem.empty()) return Failed(problem);
-  c.Say("RGWDeleter (a copy outside the product folder): \"Delete everything related to Ramp Ground Works\": "
-        "registry entries \"" + registryResult + "\", files \"" + filesResult + "\"; \"" + message + "\"");
+  c.Say("RGWDeleter started from Tarvolen\\RGW, \"Delete everything related to Ramp Ground Works\"" + via +
+        ": registry entries \"" + registryResult + "\", files \"" + filesResult + "\"; \"" + message + "\"");
 
   // The registry: the product's keys are gone, as before the install.
   std::vector<std::string> still, gone;
