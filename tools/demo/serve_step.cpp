@@ -68,6 +68,7 @@ StepOutcome ServeStep(UserSession::Context& c) {
   DesktopProgram remote;
   DWORD startError = 0;
   std::string problem, header, top, key1, status, answer;
+  bool soundButton = false;
   std::vector<TowSample>& tow = c.figures.tow;
   tow.clear();
   c.remoteDesktop.RunOn([&] {
@@ -91,6 +92,8 @@ StepOutcome ServeStep(UserSession::Context& c) {
                 d.Caption(ctl("StatusBar")) + ")";
       return;
     }
+    // "Sound" opens the service settings dialog once the field's settings have been read.
+    soundButton = remote.WaitFor([&] { return d.Enabled(ctl("btnCont", 4)); }, kSeenLimitMs);
     status = d.Caption(ctl("lbStatus"));
     header = d.Caption(ctl("tbHeader"));
     top = d.Caption(ctl("tbTop"));
@@ -126,7 +129,11 @@ StepOutcome ServeStep(UserSession::Context& c) {
   if (!header.empty())
     c.Say("RGWRemote on the second computer's desktop, set up for 127.0.0.1:" + std::to_string(c.port) + ": \"" +
           status + "\"; shows \"" + header + "\", \"" + top + "\", " + key1);
+  if (!header.empty())
+    c.Say(std::string("RGWRemote's \"Sound\" (the service settings) ") +
+          (soundButton ? "enabled: the field's timers and sound levels were read" : "stays disabled"));
   if (!problem.empty()) return Failed(problem);
+  if (!soundButton) return Failed("RGWRemote could not read the field's service settings");
   c.Say("F1 \"Pushback\" chosen in RGWRemote");
 
   // A few samples: the start, each change of step, one in the middle of the turn, the end.
