@@ -1,6 +1,8 @@
 // Starting and driving a desktop program of the product.
 #include "desktop_program.h"
 
+#include "wait_until.h"
+
 namespace rgw::demo {
 
 bool DesktopProgram::Start(const std::string& program, const std::string& words, const std::string& folder,
@@ -11,13 +13,9 @@ bool DesktopProgram::Start(const std::string& program, const std::string& words,
 }
 
 bool DesktopProgram::WaitFor(const std::function<bool()>& condition, DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    if (condition()) return true;
-    if (!Running()) return condition();
-    Sleep(5);
-  }
-  return condition();
+  // A program that has ended changes nothing more: the wait ends with it.
+  return rgw::test::WaitUntil([&] { return condition() || !Running(); }, std::chrono::milliseconds(ms)) &&
+         condition();
 }
 
 std::string DesktopProgram::BoxText() const {

@@ -11,6 +11,7 @@
 
 #include "fs2004/main_window.h"
 #include "link/win_handles.h"
+#include "wait_until.h"
 
 namespace rgw::demo {
 
@@ -146,17 +147,7 @@ int FreeLoopbackPort() {
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount() - start >= ms) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-  }
+  return rgw::test::WaitUntilPumping(done, std::chrono::milliseconds(ms), std::chrono::milliseconds(20));
 }
 
 std::string ReadFileText(const std::string& path) {
