@@ -11,6 +11,7 @@
 #include "fs2004/scenario.h"
 #include "fs2004/sim_folder.h"
 #include "fs2004/sim_host.h"
+#include "sample_folder.h"
 #include "script_assembler.h"
 #include "script_interpreter.h"
 #include "sim_process.h"
@@ -97,8 +98,9 @@ TickCost MeasureTickCost(const std::string& buildDir, const std::string& testdat
       return cost;
     }
     fs9::Scenario scenario;
-    std::string error;
-    if (!fs9::Scenario::Load(testdataDir + "\\demo\\sample-airport.scn", scenario, error)) {
+    std::string text, error;
+    if (!demo::SampleAirportScenario(buildDir, text, error) ||
+        !fs9::Scenario::Parse(text, scenario, error)) {
       cost.error = "sample airport: " + error;
       return cost;
     }

@@ -103,7 +103,7 @@ void ConfigTool::BuildEditor(forms::Control& p) {
   MAINC.Add(ControlKind::CheckBox, "cbA", 0, Bounds{3120, 200, 1380, 300}, "Door active", {}, &active);
   for (int k = 0; k < 4; ++k) {
     forms::Control& f =
-        MAINC.Add(ControlKind::Frame, "frm", k, Bounds{120, 3060 + k * 720, 4560, 660}, "", {}, &p);
+        MAINC.Add(ControlKind::Frame, "frm", k, Bounds{120, 3060 + k * 690, 4560, 660}, "", {}, &p);
     MAINC.Add(ControlKind::Label, "lbl", k, Bounds{60, 200, 2700, 400}, "", {}, &f);
     MAINC.Add(ControlKind::TextBox, "value1", k, Bounds{2820, 200, 900, 300}, "0.00", {}, &f);
     auto updown = [&](const char* name, int left) {
@@ -115,13 +115,13 @@ void ConfigTool::BuildEditor(forms::Control& p) {
     if (k < 3) updown("vScroll", 3780);
     updown("vScroll1", 4080);
   }
-  MAINC.Add(ControlKind::CommandButton, "btnPush", 0, Bounds{120, 6000, 2220, 420}, "Repair for Push", {}, &p);
-  MAINC.Add(ControlKind::CommandButton, "btnPushdef", 0, Bounds{2460, 6000, 2220, 420}, "Reset Push to default", {}, &p);
+  MAINC.Add(ControlKind::CommandButton, "btnPush", 0, Bounds{120, 5850, 2220, 420}, "Repair for Push", {}, &p);
+  MAINC.Add(ControlKind::CommandButton, "btnPushdef", 0, Bounds{2460, 5850, 2220, 420}, "Reset Push to default", {}, &p);
   ControlOptions bordered;
   bordered.border = true;
-  MAINC.Add(ControlKind::Label, "error", 0, Bounds{120, 6480, 4560, 500}, "", bordered, &p).SetForeColor(kRed);
-  MAINC.Add(ControlKind::CommandButton, "btnSave", 0, Bounds{120, 7080, 2220, 480}, "", Graphical(), &p);
-  MAINC.Add(ControlKind::CommandButton, "btnclose", 0, Bounds{2460, 7080, 2220, 480}, "", {}, &p);
+  MAINC.Add(ControlKind::Label, "error", 0, Bounds{120, 6330, 4560, 500}, "", bordered, &p).SetForeColor(kRed);
+  MAINC.Add(ControlKind::CommandButton, "btnSave", 0, Bounds{120, 6900, 2220, 480}, "", Graphical(), &p);
+  MAINC.Add(ControlKind::CommandButton, "btnclose", 0, Bounds{2460, 6900, 2220, 480}, "", {}, &p);
   C("btnPush").SetVisible(false);
   C("btnPushdef").SetVisible(false);
   C("frm", 4).SetVisible(false);

@@ -23,20 +23,22 @@ bool WaitUntil(F&& condition, std::chrono::milliseconds limit,
   return condition();
 }
 
-// The same for a thread that owns windows: its messages are dispatched while it waits.
+// The same for a thread that owns windows: its messages are dispatched while it waits, and a
+// message that arrives ends the pause between two checks early.
 template <typename F>
 bool WaitUntilPumping(F&& condition, std::chrono::milliseconds limit,
                       std::chrono::milliseconds step = 5ms) {
-  return WaitUntil(
-      [&] {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-          TranslateMessage(&m);
-          DispatchMessageA(&m);
-        }
-        return condition();
-      },
-      limit, step);
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(step.count()), QS_ALLINPUT);
+  }
 }
 
 }  // namespace rgw::test

@@ -7,16 +7,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "fs2004/scenery_library.h"
+
 namespace rgw::demo {
 namespace {
 
 // The sample aircraft as the product finds it: a folder of the simulator's Aircraft folder.
 constexpr const char* kAircraftRelative = "Aircraft\\RGW Sample 738";
 constexpr const char* kAircraftTitle = "RGW Sample 737-800";
+// The sample airport's scenario file of the folder.
+constexpr const char* kScenarioRelative = "Scenery\\RGW Sample\\sample-airport.scn";
 
 bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+}  // namespace
 
 bool MakeFolders(const std::string& path) {
   for (size_t i = 3; i <= path.size(); ++i) {
@@ -29,7 +35,42 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
-}  // namespace
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  const size_t cut = path.find_last_of('\\');
+  if (cut != std::string::npos && !MakeFolders(path.substr(0, cut))) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool CopyTree(const std::string& from, const std::string& to, int& files, std::string& error) {
+  if (!MakeFolders(to)) {
+    error = "cannot make " + to;
+    return false;
+  }
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((from + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) {
+    error = "cannot read " + from;
+    return false;
+  }
+  bool ok = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    const std::string source = from + "\\" + name, target = to + "\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      ok = CopyTree(source, target, files, error);
+    } else if (CopyFileA(source.c_str(), target.c_str(), FALSE)) {
+      ++files;
+    } else {
+      error = "cannot copy " + source + " to " + target;
+      ok = false;
+    }
+  } while (ok && FindNextFileA(h, &found));
+  FindClose(h);
+  return ok;
+}
 
 void RemoveFolder(const std::string& path) {
   if (!Exists(path)) return;
@@ -41,16 +82,6 @@ void RemoveFolder(const std::string& path) {
   op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
   SHFileOperationA(&op);
 }
-
-namespace {
-
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
-}
-
-}  // namespace
 
 std::string SampleSources::BuildDirOfProgram() {
   char exe[MAX_PATH];
@@ -67,6 +98,24 @@ std::string SampleSources::Native(std::string path) {
   return path;
 }
 
+bool SampleAirportScenario(const std::string& buildDir, std::string& text, std::string& error) {
+  const std::string package = buildDir + "\\dist\\Tarvolen\\RGW\\" + kSampleAirportPackage;
+  std::ifstream in(package, std::ios::binary);
+  if (!in) {
+    error = "not built yet: " + package;
+    return false;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::string scenery;
+  if (!fs9::SceneryTextOf(bytes.str(), scenery)) {
+    error = package + " carries no scenery of the stand-in";
+    return false;
+  }
+  text = std::string("aircraft \"") + kAircraftRelative + "\" \"" + kAircraftTitle + "\"\r\n" + scenery;
+  return true;
+}
+
 bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, int port,
                         SampleFolder& out, std::vector<std::string>& missing, std::string& error) {
   const std::string image = sources.buildDir + "\\dist\\Tarvolen\\RGW";
@@ -78,11 +127,15 @@ bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, i
       {image + "\\DLLS\\FS9\\NeskNet.DLL", "Neskora\\bin\\NeskNET.DLL"},
       {sources.testdataDir + "\\geometry\\tool-written\\choreo.cfg",
        std::string(kAircraftRelative) + "\\choreo.cfg"},
-      {sources.testdataDir + "\\demo\\sample-airport.scn", "Scenery\\RGW Sample\\sample-airport.scn"},
   };
   missing.clear();
   for (const Copy& c : copies)
     if (!Exists(c.from)) missing.push_back(c.from);
+  std::string airport;
+  if (!SampleAirportScenario(sources.buildDir, airport, error)) {
+    if (error.rfind("not built yet: ", 0) == 0) missing.push_back(error.substr(15));
+    else return false;
+  }
   if (!missing.empty()) return false;
 
   RemoveFolder(path);
@@ -94,15 +147,19 @@ bool LayOutSampleFolder(const SampleSources& sources, const std::string& path, i
       return false;
     }
   }
+  if (!WriteBytes(path + "\\" + kScenarioRelative, airport)) {
+    error = "cannot write " + path + "\\" + kScenarioRelative;
+    return false;
+  }
   // The core's settings: the TCP server starts with NeskCore, on loopback.
   std::ostringstream cfg;
   cfg << "[Net]\r\nStart=1\r\nIPAddr=127.0.0.1\r\nPort=" << port << "\r\n";
-  if (!WriteText(path + "\\Neskora\\NeskCore.CFG", cfg.str())) {
+  if (!WriteBytes(path + "\\Neskora\\NeskCore.CFG", cfg.str())) {
     error = "cannot write " + path + "\\Neskora\\NeskCore.CFG";
     return false;
   }
   out.path = path;
-  out.scenario = path + "\\Scenery\\RGW Sample\\sample-airport.scn";
+  out.scenario = path + "\\" + kScenarioRelative;
   out.aircraft = path + "\\" + kAircraftRelative;
   out.aircraftFolder = kAircraftRelative;
   out.aircraftTitle = kAircraftTitle;

@@ -11,6 +11,7 @@
 
 #include "fs2004/main_window.h"
 #include "link/win_handles.h"
+#include "wait_until.h"
 
 namespace rgw::demo {
 
@@ -48,14 +49,14 @@ SimProcess::~SimProcess() {
 }
 
 bool SimProcess::Start(const std::string& program, const std::string& arguments,
-                       const std::string& desktop, DWORD* error) {
+                       const std::string& desktop, DWORD* error, const std::string& folder) {
   std::string command = "\"" + program + "\" " + arguments;
   STARTUPINFOA start = {};
   start.cb = sizeof start;
   std::string desk = desktop;
   if (!desk.empty()) start.lpDesktop = desk.data();
   if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &start, &info_)) {
+                      folder.empty() ? nullptr : folder.c_str(), &start, &info_)) {
     if (error) *error = GetLastError();
     info_ = {};
     return false;
@@ -69,15 +70,21 @@ bool SimProcess::Running() const {
 
 std::vector<std::string> SimProcess::LoadedModules() const {
   std::vector<std::string> names;
-  if (!info_.hProcess) return names;
+  for (const std::string& path : LoadedModulePaths()) names.push_back(path.substr(path.find_last_of('\\') + 1));
+  return names;
+}
+
+std::vector<std::string> SimProcess::LoadedModulePaths() const {
+  std::vector<std::string> paths;
+  if (!info_.hProcess) return paths;
   HMODULE modules[512];
   DWORD bytes = 0;
-  if (!EnumProcessModules(info_.hProcess, modules, sizeof modules, &bytes)) return names;
+  if (!EnumProcessModules(info_.hProcess, modules, sizeof modules, &bytes)) return paths;
   for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; ++i) {
-    char name[MAX_PATH];
-    if (GetModuleBaseNameA(info_.hProcess, modules[i], name, sizeof name)) names.push_back(name);
+    char path[MAX_PATH];
+    if (GetModuleFileNameExA(info_.hProcess, modules[i], path, sizeof path)) paths.push_back(path);
   }
-  return names;
+  return paths;
 }
 
 size_t SimProcess::PrivateBytes() const {
@@ -101,11 +108,15 @@ BOOL CALLBACK FindMainWindow(HWND w, LPARAM found) {
 }
 }  // namespace
 
-bool SimProcess::RequestClose() const {
+HWND SimProcess::MainWindow() const {
   // The main window belongs to the program's main thread, which runs the ticks.
   HWND window = nullptr;
   EnumThreadWindows(info_.dwThreadId, &FindMainWindow, reinterpret_cast<LPARAM>(&window));
-  if (!window) window = FindWindowA(fs9::kMainWindowClass, nullptr);
+  return window ? window : FindWindowA(fs9::kMainWindowClass, nullptr);
+}
+
+bool SimProcess::RequestClose() const {
+  HWND window = MainWindow();
   return window && PostMessageA(window, WM_CLOSE, 0, 0) != FALSE;
 }
 
@@ -136,17 +147,7 @@ int FreeLoopbackPort() {
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount() - start >= ms) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-  }
+  return rgw::test::WaitUntilPumping(done, std::chrono::milliseconds(ms), std::chrono::milliseconds(20));
 }
 
 std::string ReadFileText(const std::string& path) {

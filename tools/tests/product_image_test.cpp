@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -15,6 +14,7 @@
 
 #include "common/text_helpers.h"
 #include "fs2004/scenario.h"
+#include "fs2004/scenery_library.h"
 #include "geometry/aircraft_data_file.h"
 #include "manager/airport_records.h"
 #include "manager/scenery_library.h"
@@ -48,17 +48,11 @@ PackageDescription Sample() {
   return d;
 }
 
-// The scenery text a scenery file of ours carries, found through its head.
+// The scenery text a scenery file of ours carries, found through its head as the stand-in
+// simulator's library reader finds it.
 std::string SceneryOf(const std::string& bytes) {
-  rgw::manager::SceneryFileHead head{};
-  if (bytes.size() < sizeof head) return "<no head>";
-  std::memcpy(&head, bytes.data(), sizeof head);
-  if (std::memcmp(head.magic, rgw::manager::kSceneryFileMagic, sizeof head.magic) != 0 ||
-      head.headVersion != rgw::manager::kSceneryFileVersion)
-    return "<no head>";
-  if (head.sceneryOffset > bytes.size() || head.sceneryLength > bytes.size() - head.sceneryOffset)
-    return "<outside the file>";
-  return bytes.substr(head.sceneryOffset, head.sceneryLength);
+  std::string text;
+  return fs9::SceneryTextOf(bytes, text) ? text : "<no head or outside the file>";
 }
 
 // The sample airport in a product folder of its own, read as the manager reads it.

@@ -6,17 +6,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "simcommon/text.h"
 #include "simcommon/trace.h"
 
 namespace rgw::simcommon {
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
 
 bool SameNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(),
@@ -29,7 +23,7 @@ std::vector<std::string> SplitCommas(const std::string& text) {
   size_t start = 0;
   while (true) {
     size_t comma = text.find(',', start);
-    parts.push_back(Trim(text.substr(start, comma - start)));
+    parts.push_back(Trimmed(text.substr(start, comma - start)));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -57,16 +51,16 @@ bool ProfileStore::Load(const std::string& file, std::vector<Line>& lines) {
     if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
     pos = end + 1;
     ++number;
-    std::string t = Trim(line.text);
+    std::string t = Trimmed(line.text);
     if (t.empty() || t[0] == ';' || t[0] == '#') {
       line.kind = Line::kOther;
     } else if (t[0] == '[' && t.back() == ']' && t.size() >= 2) {
       line.kind = Line::kSection;
-      line.section = Trim(t.substr(1, t.size() - 2));
+      line.section = Trimmed(t.substr(1, t.size() - 2));
     } else if (size_t eq = t.find('='); eq != std::string::npos && eq > 0) {
       line.kind = Line::kPair;
-      line.key = Trim(t.substr(0, eq));
-      line.value = Trim(t.substr(eq + 1));
+      line.key = Trimmed(t.substr(0, eq));
+      line.value = Trimmed(t.substr(eq + 1));
     } else {
       line.kind = Line::kGarbage;
       std::string id = file + "|" + std::to_string(number) + "|" + line.text;
@@ -139,10 +133,10 @@ bool ProfileStore::Write(const std::string& file, const std::string& section,
                  value.c_str());
       return Save(file, lines);
     }
-    if (l.kind != Line::kOther || !Trim(l.text).empty()) section_end = static_cast<int>(i) + 1;
+    if (l.kind != Line::kOther || !Trimmed(l.text).empty()) section_end = static_cast<int>(i) + 1;
   }
   if (section_end < 0) {
-    if (!lines.empty() && !Trim(lines.back().text).empty()) lines.push_back(Line{});
+    if (!lines.empty() && !Trimmed(lines.back().text).empty()) lines.push_back(Line{});
     Line head;
     head.kind = Line::kSection;
     head.section = section;
@@ -176,7 +170,7 @@ bool ProfileStore::DeleteSection(const std::string& file, const std::string& sec
 }
 
 std::optional<int32_t> ProfileStore::ParseInt(const std::string& text) {
-  std::string t = Trim(text);
+  std::string t = Trimmed(text);
   if (t.empty()) return std::nullopt;
   bool negative = false;
   size_t i = 0;

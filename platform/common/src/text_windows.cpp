@@ -86,6 +86,7 @@ void TextWindows::Expire() {
       trace_.Add("textwin", "expire id=%u lines=%u", w->id,
                  static_cast<unsigned>(w->lines.end() - gone));
       w->lines.erase(gone, w->lines.end());
+      ++version_;
     }
   }
 }
@@ -102,6 +103,7 @@ TextWindowObject* TextWindows::Create(const char* name, const WindowParameters* 
   w->parameters = *params;
   trace_.Add("textwin", "create id=%u name=%s", w->id, name);
   windows_.push_back(std::move(w));
+  ++version_;
   return &windows_.back()->object;
 }
 
@@ -123,6 +125,7 @@ int32_t TextWindows::Destroy(TextWindowObject* object) {
   w->live = false;
   w->shown = false;
   w->lines.clear();
+  ++version_;
   return 1;
 }
 
@@ -132,6 +135,7 @@ int32_t TextWindows::Show(TextWindowObject* object, uint32_t hide) {
   bool show = hide == 0;
   if (w->shown == show) return 0;
   w->shown = show;
+  ++version_;
   trace_.Add("textwin", "%s id=%u", show ? "show" : "hide", w->id);
   return 1;
 }
@@ -148,6 +152,7 @@ int32_t TextWindows::ClearKind(TextWindowObject* object, uint32_t kind) {
                              [&](const TextLine& l) { return l.kind == kind; });
   int32_t removed = static_cast<int32_t>(w->lines.end() - gone);
   w->lines.erase(gone, w->lines.end());
+  if (removed) ++version_;
   trace_.Add("textwin", "clear id=%u kind=%u removed=%d", w->id, kind, removed);
   return removed;
 }
@@ -162,6 +167,7 @@ int32_t TextWindows::AddLine(TextWindowObject* object, const char* text, uint32_
     return 0;
   }
   w->lines.push_back(TextLine{kind, text, ticks, option, ExpiryTick(ticks)});
+  ++version_;
   trace_.Add("textwin", "line id=%u kind=%u ticks=%u text=%s", w->id, kind, ticks, text);
   return 1;
 }
@@ -187,6 +193,13 @@ const TextWindowState* TextWindows::Find(const TextWindowObject* object) const {
   for (const auto& w : windows_)
     if (&w->object == object && w->live) return w.get();
   return nullptr;
+}
+
+std::vector<const TextWindowState*> TextWindows::ShownWindows() const {
+  std::vector<const TextWindowState*> out;
+  for (const auto& w : windows_)
+    if (w->live && w->shown) out.push_back(w.get());
+  return out;
 }
 
 const TextWindowState* TextWindows::FindByName(const std::string& name) const {

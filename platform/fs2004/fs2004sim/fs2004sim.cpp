@@ -1,10 +1,13 @@
 // fs2004sim: the stand-in FS2004 simulator as a program.
 //   fs2004sim --sim DIR [--ticks N | --seconds S] [--tick-ms MS] [--trace FILE]
-//             [--scenario FILE]
+//             [--scenario FILE] [--library] [--aircraft FOLDER] [--at LAT,LON,ALT,HDG]
 // Loads the modules of DIR\Modules, runs N ticks as fast as it can, or S seconds at the tick
 // rate (real time), or - with neither - until the main window is closed; then shuts down.
 // With a scenario file (fs2004/scenario.h) the user aircraft is put in place and the
-// scenario's scenery stream runs on its tick rhythm. In real time the program waits for the
+// scenario's scenery stream runs on its tick rhythm. With --library the sceneries of the
+// active areas of DIR\SCENERY.CFG run the same way (fs2004/scenery_library.h). --aircraft and
+// --at are the flight: the user aircraft (a folder of DIR, titled by its aircraft.cfg) and
+// where it stands (degrees, metres, degrees from north). In real time the program waits for the
 // next tick in a message wait, so that the messages sent and posted to its windows (the core
 // window's link traffic, the network module's hand-off) are handled between ticks, as the
 // simulator's own message loop handles them.
@@ -14,8 +17,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "fs2004/flight.h"
 #include "fs2004/scenario.h"
+#include "fs2004/scenery_library.h"
 #include "fs2004/sim_host.h"
 
 namespace {
@@ -23,7 +29,8 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: fs2004sim --sim DIR [--ticks N | --seconds S] [--tick-ms MS] [--trace FILE]\n"
-          "                 [--scenario FILE]\n");
+          "                 [--scenario FILE] [--library] [--aircraft FOLDER]\n"
+          "                 [--at LAT,LON,ALT,HDG]\n");
   return 2;
 }
 
@@ -39,6 +46,8 @@ bool ParseNumber(const char* text, long& out) {
 
 int main(int argc, char** argv) {
   std::string sim, trace_file, scenario_file;
+  rgw::fs9::Flight flight;
+  bool library = false;
   long ticks = -1, seconds = -1, tick_ms = 55;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -46,6 +55,12 @@ int main(int argc, char** argv) {
     if (a == "--sim" && has_value) sim = argv[++i];
     else if (a == "--trace" && has_value) trace_file = argv[++i];
     else if (a == "--scenario" && has_value) scenario_file = argv[++i];
+    else if (a == "--library") library = true;
+    else if (a == "--aircraft" && has_value) flight.aircraft_folder = argv[++i];
+    else if (a == "--at" && has_value) {
+      if (!rgw::fs9::ParsePlace(argv[++i], flight.pose)) return Usage();
+      flight.placed = true;
+    }
     else if (a == "--ticks" && has_value) { if (!ParseNumber(argv[++i], ticks)) return Usage(); }
     else if (a == "--seconds" && has_value) { if (!ParseNumber(argv[++i], seconds)) return Usage(); }
     else if (a == "--tick-ms" && has_value) {
@@ -75,14 +90,24 @@ int main(int argc, char** argv) {
     fprintf(stderr, "fs2004sim: the simulator could not start\n");
     return 1;
   }
-  std::unique_ptr<rgw::fs9::ScenarioRunner> runner;
+  std::vector<std::unique_ptr<rgw::fs9::ScenarioRunner>> runners;
   if (!scenario_file.empty()) {
-    runner = std::make_unique<rgw::fs9::ScenarioRunner>(host, std::move(scenario));
-    runner->Begin();
+    runners.push_back(std::make_unique<rgw::fs9::ScenarioRunner>(host, std::move(scenario)));
+    runners.back()->Begin();
+  }
+  if (!flight.aircraft_folder.empty())
+    flight.aircraft_title = rgw::fs9::AircraftTitle(sim, flight.aircraft_folder);
+  rgw::fs9::FlyFlight(host, flight);
+  if (library) {
+    for (auto& scenery : rgw::fs9::LoadSceneryLibrary(sim, host.trace())) {
+      const std::string name = scenery.file.substr(scenery.file.find_last_of('\\') + 1);
+      runners.push_back(
+          std::make_unique<rgw::fs9::ScenarioRunner>(host, std::move(scenery.scenario), name));
+    }
   }
   auto tick = [&] {
     host.Tick();
-    if (runner) runner->AfterTick();
+    for (auto& runner : runners) runner->AfterTick();
   };
   if (ticks >= 0) {
     for (long i = 0; i < ticks && !host.quit_requested(); ++i) tick();

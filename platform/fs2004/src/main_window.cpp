@@ -3,6 +3,7 @@
 
 #include "fs2004/sim_host.h"
 #include "fs2004/sim_state_module.h"
+#include "simcommon/text_windows.h"
 
 namespace rgw::fs9 {
 namespace {
@@ -28,7 +29,47 @@ HMENU BuildMenuBar() {
   return bar;
 }
 
+// The view: a dark sky with each shown text window as a box of its lines (title, header and
+// items in the order they were added).
+void PaintView(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HBRUSH sky = CreateSolidBrush(RGB(40, 60, 90));
+  FillRect(dc, &client, sky);
+  DeleteObject(sky);
+  SetBkMode(dc, TRANSPARENT);
+  const simcommon::TextWindows* windows = simcommon::TextWindows::Current();
+  int top = 16;
+  if (windows) {
+    for (const simcommon::TextWindowState* w : windows->ShownWindows()) {
+      const int height = 12 + 20 * static_cast<int>(w->lines.size());
+      RECT box{16, top, 16 + 460, top + height};
+      HBRUSH back = CreateSolidBrush(RGB(20, 30, 50));
+      FillRect(dc, &box, back);
+      DeleteObject(back);
+      int y = top + 6;
+      for (const simcommon::TextLine& line : w->lines) {
+        SetTextColor(dc, line.kind == simcommon::kKindItem ? RGB(230, 230, 230) : RGB(255, 210, 80));
+        TextOutA(dc, 26, y, line.text.c_str(), static_cast<int>(line.text.size()));
+        y += 20;
+      }
+      top += height + 12;
+    }
+  }
+  EndPaint(hwnd, &ps);
+}
+
 }  // namespace
+
+void MainWindow::RefreshView() {
+  const simcommon::TextWindows* windows = simcommon::TextWindows::Current();
+  const uint64_t version = windows ? windows->version() : 0;
+  if (!hwnd_ || version == drawn_version_) return;
+  drawn_version_ = version;
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
 
 bool MainWindow::Create() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -96,6 +137,9 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       host_.trace().Add("window", "close");
       closed_ = true;
       return 0;  // the host ends the run and destroys the window at shutdown
+    case WM_PAINT:
+      PaintView(hwnd_);
+      return 0;
     default:
       return DefWindowProcA(hwnd_, msg, wp, lp);
   }

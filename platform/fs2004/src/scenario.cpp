@@ -125,6 +125,9 @@ bool Scenario::Parse(const std::string& text, Scenario& out, std::string& error)
         return fail("key wants key0 key1 size [count index-offset]");
       a.U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v2)).U16(static_cast<uint16_t>(v3));
       a.U16(static_cast<uint16_t>(count)).I16(static_cast<int16_t>(index));
+    } else if (word == "text") {
+      if (n != 1) return fail("text wants one quoted text");
+      a.Text(w[1]);
     } else if (word == "zeros") {
       if (n != 1 || !arg(1, 0, 65536, v)) return fail("zeros wants a count");
       a.Zeros(static_cast<size_t>(v));
@@ -157,8 +160,8 @@ bool Scenario::Load(const std::string& path, Scenario& out, std::string& error) 
   return Parse(text.str(), out, error);
 }
 
-ScenarioRunner::ScenarioRunner(SimHost& host, Scenario scenario)
-    : host_(host), scenario_(std::move(scenario)) {}
+ScenarioRunner::ScenarioRunner(SimHost& host, Scenario scenario, std::string name)
+    : host_(host), scenario_(std::move(scenario)), name_(std::move(name)) {}
 
 void ScenarioRunner::Begin() {
   if (scenario_.aircraft_folder.empty()) return;
@@ -181,12 +184,13 @@ void ScenarioRunner::AfterTick() {
   if (tick < 2 || (tick - 2) % scenario_.every != 0) return;
   last_ = SceneryDriver(host_).RunScenery(scenario_.stream.data(), scenario_.stream.size());
   ++runs_;
+  const std::string from = name_.empty() ? "" : " (" + name_ + ")";
   if (!last_.ok) {
-    host_.trace().Add("scenario", "run %u failed at offset %u: %s", runs_, last_.end_offset,
-                      last_.error.c_str());
+    host_.trace().Add("scenario", "run %u failed at offset %u: %s%s", runs_, last_.end_offset,
+                      last_.error.c_str(), from.c_str());
   } else if (!reported_ok_) {
     reported_ok_ = true;
-    host_.trace().Add("scenario", "stream ran: %u records", last_.steps);
+    host_.trace().Add("scenario", "stream ran: %u records%s", last_.steps, from.c_str());
   }
 }
 

@@ -153,6 +153,7 @@ void SimHost::Tick() {
   callbacks_.Dispatch(kCallbackSceneryProcess);
   std::vector<uint32_t> objects = scenery_objects_;
   for (uint32_t object : objects) callbacks_.Dispatch(kCallbackSceneryObject, object, 0);
+  window_.RefreshView();
   PumpMessages();
 }
 

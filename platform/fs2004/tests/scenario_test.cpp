@@ -25,7 +25,7 @@ TEST(ScenarioFile, AssemblesTheSameBytesAsTheAssembler) {
       "end\n"
       "label fill\n"
       "u8 1\nu8 0\ni16 -2\ni16 0x7FFF\nu16 65535\nrel16 key fill\n"
-      "u32 0xFFFFFFFF\ni32 -1\nf32 2.5\nzeros 3\n"
+      "u32 0xFFFFFFFF\ni32 -1\nf32 2.5\nzeros 3\ntext \"Push back\"\ntext \"\"\n"
       "label key\n"
       "key -1 0 728\n"
       "key 0x4FFF2 1 256 4 -6\n";
@@ -39,7 +39,7 @@ TEST(ScenarioFile, AssemblesTheSameBytesAsTheAssembler) {
   StreamAssembler a;
   a.CustomAt(0x1954, 22, 0).Custom(0x1954, 9, "fill").End();
   a.Label("fill").U8(1).U8(0).I16(-2).I16(0x7FFF).U16(65535).Rel16("key", "fill");
-  a.U32(0xFFFFFFFF).I32(-1).F32(2.5f).Zeros(3);
+  a.U32(0xFFFFFFFF).I32(-1).F32(2.5f).Zeros(3).Text("Push back").Text("");
   a.Label("key").I32(-1).I32(0).U16(728).U16(0).I16(0);
   a.I32(0x4FFF2).I32(1).U16(256).U16(4).I16(-6);
   EXPECT_EQ(s.stream, a.Build());
@@ -58,6 +58,7 @@ TEST(ScenarioFile, FaultsNameTheirLine) {
       {"label a\nend\nlabel a\n", "line 3: label a is defined twice"},
       {"key 1 2\n", "line 1: key wants key0 key1 size [count index-offset]"},
       {"f32 one\n", "line 1: f32 wants one real"},
+      {"text\n", "line 1: text wants one quoted text"},
       {"# nothing but a comment\n", "stream: no records"},
   };
   for (const auto& c : cases) {

@@ -69,6 +69,42 @@ TEST_F(TextWindowTest, CreatedFilledShownAndDestroyedThroughTheEntryTable) {
   EXPECT_EQ(sim().trace().Texts("textwin"), expected);
 }
 
+// What the simulator's view draws: the shown windows in creation order, and a count that
+// moves with every change of what is shown and only then.
+TEST_F(TextWindowTest, TheViewSeesTheShownWindowsAndEveryChange) {
+  const simcommon::TextWindows& windows = module().windows();
+  TextWindowObject* a = Create("a");
+  TextWindowObject* b = Create("b");
+  auto show = [](TextWindowObject* w, uint32_t hide) { return WindowEntry<ShowFn>(w, kEntryShow)(w, hide); };
+  uint64_t version = windows.version();
+  auto changed = [&] {
+    const bool moved = windows.version() != version;
+    version = windows.version();
+    return moved;
+  };
+  show(b, 0);
+  EXPECT_TRUE(changed());
+  show(a, 0);
+  EXPECT_TRUE(changed());
+  ASSERT_EQ(windows.ShownWindows().size(), 2u);
+  EXPECT_EQ(windows.ShownWindows()[0]->name, "a");
+  show(a, 0);                                      // already shown
+  WindowEntry<ResetFn>(a, kEntryReset)(a, 0);      // lines stay
+  WindowEntry<ClearKindFn>(a, kEntryClearKind)(a, kKindItem);  // nothing to clear
+  EXPECT_FALSE(changed());
+  Add(a, "F1 - Pushback", kKindItem, 18);
+  EXPECT_TRUE(changed());
+  sim().RunTicks(19);                              // the line's second has passed
+  EXPECT_TRUE(changed());
+  show(b, 1);
+  EXPECT_TRUE(changed());
+  ASSERT_EQ(windows.ShownWindows().size(), 1u);
+  EXPECT_EQ(windows.ShownWindows()[0]->name, "a");
+  LinkageEntry<DestroyWindowFn>(l_, kDestroyWindow)(a);
+  EXPECT_TRUE(changed());
+  EXPECT_TRUE(windows.ShownWindows().empty());
+}
+
 TEST_F(TextWindowTest, RefusedAndStaleCallsAnswerZero) {
   EXPECT_EQ(LinkageEntry<CreateWindowFn>(l_, kCreateWindow)(nullptr, &params_), nullptr);
   EXPECT_EQ(LinkageEntry<CreateWindowFn>(l_, kCreateWindow)("x", nullptr), nullptr);

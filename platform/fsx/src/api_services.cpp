@@ -154,6 +154,12 @@ std::vector<MenuItem> FsxHost::MenuItemsOf(uint32_t parent) const {
   return out;
 }
 
+uint32_t FsxHost::FindMenuItemByText(const std::string& text) const {
+  for (const MenuItem& m : menu_)
+    if (!m.is_menu && m.text == text) return m.id;
+  return 0;
+}
+
 bool FsxHost::ChooseMenuItem(uint32_t item_id) {
   const MenuItem* m = FindMenuItem(item_id);
   if (!m || m->is_menu || m->kind != kMenuKindCommand || !m->routine) return false;

@@ -81,6 +81,11 @@ class TextWindows {
   const TextWindowState* FindByName(const std::string& name) const;
   std::vector<std::string> Lines(const TextWindowObject* object, uint32_t kind = 0) const;
   size_t live_windows() const;
+  // The windows shown now, in creation order (a simulator draws them in its view).
+  std::vector<const TextWindowState*> ShownWindows() const;
+  // Counts every change of what is shown (windows, their lines, shown or hidden), so that a
+  // view knows when to draw again.
+  uint64_t version() const { return version_; }
 
  private:
   TextWindowState* Live(TextWindowObject* object, const char* what);
@@ -91,6 +96,7 @@ class TextWindows {
   const void* table_[kEntryCount] = {};
   std::vector<std::unique_ptr<TextWindowState>> windows_;
   uint32_t next_id_ = 1;
+  uint64_t version_ = 0;
 };
 
 }  // namespace rgw::simcommon

@@ -2,6 +2,8 @@
 // runs the ticks. Our modules subclass it; what reaches its own window procedure (keys and
 // menu commands that no module consumed) is recorded in the trace. Its own menu commands:
 // Options > Pause toggles the simulation-state pause word, Flights > Exit closes the window.
+// Its view shows no scenery, only the text windows that are shown (the interface windows of
+// our cores), drawn again whenever what they show changed.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +31,8 @@ class MainWindow {
   HWND handle() const { return hwnd_; }
   HMENU menu_bar() const { return hwnd_ ? GetMenu(hwnd_) : nullptr; }
   bool closed() const { return closed_; }
+  // Asks for the view to be drawn again when the shown text windows changed (once a tick).
+  void RefreshView();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -37,6 +41,7 @@ class MainWindow {
   SimHost& host_;
   HWND hwnd_ = nullptr;
   bool closed_ = false;
+  uint64_t drawn_version_ = 0;
 };
 
 }  // namespace rgw::fs9

@@ -15,6 +15,7 @@
 //   f32 VALUE          a 32-bit real
 //   rel16 TO FROM      the 16-bit distance from label FROM to label TO
 //   key K0 K1 SIZE [COUNT INDEX_OFFSET]   a 14-byte block key
+//   text "Pushback"    the text's bytes and a NUL
 //   zeros N            N zero bytes
 //
 // The stream keeps its bytes between runs (the records the commands write stay written).
@@ -44,10 +45,11 @@ struct Scenario {
 
 // Runs a scenario in a started host: puts the user aircraft in place, then runs the stream at
 // the ticks it is due. Every run that fails is traced ("scenario" kind), and so is the first
-// run that reaches the end record.
+// run that reaches the end record; a runner with a name (a scenery file of the library) adds
+// it in brackets at the end of those lines.
 class ScenarioRunner {
  public:
-  ScenarioRunner(SimHost& host, Scenario scenario);
+  ScenarioRunner(SimHost& host, Scenario scenario, std::string name = "");
   // Puts the user aircraft in place (call once after Start).
   void Begin();
   // Call after every tick.
@@ -58,6 +60,7 @@ class ScenarioRunner {
  private:
   SimHost& host_;
   Scenario scenario_;
+  std::string name_;
   uint32_t runs_ = 0;
   bool reported_ok_ = false;
   StreamRun last_;

@@ -55,6 +55,7 @@ class TextWindowModule : public SimModule {
     return windows_.Lines(object, kind);
   }
   size_t live_windows() const { return windows_.live_windows(); }
+  const simcommon::TextWindows& windows() const { return windows_; }
   const TimedTextState* timed_text() const { return timed_.text.empty() ? nullptr : &timed_; }
 
  private:

@@ -96,6 +96,8 @@ class FsxHost {
   bool ChooseMenuItem(uint32_t item_id);
   const MenuItem* FindMenuItem(uint32_t id) const;
   std::vector<MenuItem> MenuItemsOf(uint32_t parent) const;  // in menu order
+  // The first item (not a menu) of any menu whose text is this; 0 when there is none.
+  uint32_t FindMenuItemByText(const std::string& text) const;
   bool menu_exists(uint32_t id) const;
 
   const std::string& sim_path() const { return sim_path_; }  // ends with "\"
