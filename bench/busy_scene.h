@@ -15,9 +15,16 @@ struct TickCost {
   std::string error;
   double emptyMicros = 0;  // per tick, no modules of ours
   double busyMicros = 0;   // per tick, the busy scene
+  // The measurement's own spread: the ticks run in kRepetitions runs (the empty tick's before
+  // and after the busy scene's), and each figure's spread is how far its runs' means lie
+  // apart.
+  double emptySpread = 0;
+  double busySpread = 0;
   int scriptThreads = 0;
   int interfaceWindows = 0;
 };
+
+constexpr int kRepetitions = 5;
 
 TickCost MeasureTickCost(const std::string& buildDir, const std::string& testdataDir, int ticks);
 

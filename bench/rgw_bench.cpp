@@ -1,11 +1,15 @@
 // rgw_bench: the benchmarks of `./rgw bench`, each printed as one line
-//   bench NAME: VALUE UNIT (baseline VALUE UNIT, ratio R)
-// with its bare baseline measured in the same run:
+//   bench NAME: VALUE UNIT (baseline VALUE UNIT, ratio R) [more]
+// with its bare baseline measured in the same run. Round trips are timed one by one: VALUE is
+// their median, and the brackets give the 90th percentile and the mean beside the baseline's.
 //   window_link_read  a data-channel read of SystemVars' version word through the window link
 //                     (the tools' layer, NeskCli, the core window, NeskNET, NeskChor and the
 //                     reply), against a bare WM_COPYDATA ping-pong of the same sizes between
 //                     two processes;
 //   tcp_link_read     the same read over TCP, against a bare loopback TCP ping-pong;
+//   tcp_read_storm    the same read over TCP while eight other connections misbehave at once,
+//                     against the same read with no other client; with the simulator's tick
+//                     intervals and memory around the storm (link_storm.h);
 //   busy_tick         the per-tick cost of the busy scene, against the stand-in's empty tick;
 //   nesknet_memory    the simulator process's private bytes after 100,000 request-reply
 //                     exchanges, against the same probe before them;
@@ -13,10 +17,11 @@
 //                     of N areas (1,000 and 10,000), against a raw read and write of the
 //                     same bytes; the 10,000 line also gives the growth of the time per area.
 // A benchmark that cannot run says why on its line; the program always exits 0, and it
-// asserts nothing about speed.
+// asserts nothing about speed. Names given on the command line run only those benchmarks.
 #include <winsock2.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -25,42 +30,38 @@
 #include "busy_scene.h"
 #include "manager_library.h"
 #include "link/win_handles.h"
-#include "net_functions.h"
+#include "link_storm.h"
+#include "round_trips.h"
 #include "sample_folder.h"
 #include "sim_process.h"
 
 namespace {
 
+using rgw::bench::Stats;
 using rgw::demo::SampleSources;
 using rgw::demo::SessionDesktop;
 using rgw::demo::SimProcess;
-using rgw::toolproto::NetFunctions;
 
 constexpr int kRoundTrips = 5000;
 constexpr int kWarmUp = 200;
 constexpr int kMemoryExchanges = 100000;
 constexpr int kMemoryWarmUp = 2000;   // per transport, before the first probe
 constexpr int kTicks = 5000;
-
-class Stopwatch {
- public:
-  Stopwatch() {
-    QueryPerformanceFrequency(&f_);
-    QueryPerformanceCounter(&a_);
-  }
-  double Micros() const {
-    LARGE_INTEGER b;
-    QueryPerformanceCounter(&b);
-    return 1e6 * double(b.QuadPart - a_.QuadPart) / double(f_.QuadPart);
-  }
-
- private:
-  LARGE_INTEGER f_, a_;
-};
+constexpr int kStormReads = 2000;
 
 void Line(const char* name, double value, const char* unit, double baseline, const char* baseUnit) {
   std::printf("bench %s: %.2f %s (baseline %.2f %s, ratio %.2f)\n", name, value, unit, baseline,
               baseUnit, baseline > 0 ? value / baseline : 0.0);
+  std::fflush(stdout);
+}
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+void RoundTripLine(const char* name, const Stats& link, const Stats& bare) {
+  std::printf("bench %s: %.2f us median (baseline %.2f us median, ratio %.2f)"
+              " [p90 %.2f us vs %.2f us, ratio %.2f; mean %.2f us vs %.2f us; %zu round trips]\n",
+              name, link.median, bare.median, Ratio(link.median, bare.median), link.p90, bare.p90,
+              Ratio(link.p90, bare.p90), link.mean, bare.mean, link.count);
   std::fflush(stdout);
 }
 
@@ -81,19 +82,20 @@ LRESULT CALLBACK ClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Microseconds per round trip, or a negative value with `why`.
-double CopyDataPingPong(const std::string& peer, const std::string& desktop, std::string& why) {
+// The round trips of the bare ping-pong; false with `why`.
+bool CopyDataPingPong(const std::string& peer, const std::string& desktop, Stats& out,
+                      std::string& why) {
   SimProcess process;
   DWORD error = 0;
   if (!process.Start(peer, "copydata", desktop, &error)) {
     why = "bench_peer did not start";
-    return -1;
+    return false;
   }
   HWND target = nullptr;
   if (!rgw::demo::WaitFor([&] { return (target = FindWindowA(rgw::bench::kPeerClass, nullptr)) != nullptr; },
                30000)) {
     why = "the peer's window did not appear";
-    return -1;
+    return false;
   }
   WNDCLASSA wc = {};
   wc.lpfnWndProc = ClientProc;
@@ -104,36 +106,26 @@ double CopyDataPingPong(const std::string& peer, const std::string& desktop, std
                              wc.hInstance, nullptr);
   uint8_t request[rgw::bench::kRequestSize] = {};
   COPYDATASTRUCT data = {rgw::bench::kTag, sizeof request, request};
-  auto once = [&] {
+  const bool ok = rgw::bench::TimeRoundTrips(kWarmUp, kRoundTrips, [&] {
     g_replied = false;
     SendMessageA(target, WM_COPYDATA, reinterpret_cast<WPARAM>(own), reinterpret_cast<LPARAM>(&data));
     return g_replied;
-  };
-  double micros = -1;
-  for (int i = 0; i < kWarmUp; ++i) once();
-  Stopwatch w;
-  int answered = 0;
-  for (int i = 0; i < kRoundTrips; ++i) answered += once() ? 1 : 0;
-  micros = w.Micros() / kRoundTrips;
-  if (answered != kRoundTrips) {
-    why = "the peer did not answer every message";
-    micros = -1;
-  }
+  }, out, why);
   PostMessageA(target, WM_CLOSE, 0, 0);
   process.Wait(10000, nullptr);
   DestroyWindow(own);
-  return micros;
+  return ok;
 }
 
 // --- the bare loopback TCP ping-pong -------------------------------------------------------
 
-double TcpPingPong(const std::string& peer, std::string& why) {
+bool TcpPingPong(const std::string& peer, Stats& out, std::string& why) {
   const int port = rgw::demo::FreeLoopbackPort();
   SimProcess process;
   DWORD error = 0;
   if (!port || !process.Start(peer, "tcp " + std::to_string(port), "", &error)) {
     why = "bench_peer did not start";
-    return -1;
+    return false;
   }
   rgw::link::WsaSession wsa;
   rgw::link::UniqueSocket s;
@@ -147,11 +139,11 @@ double TcpPingPong(const std::string& peer, std::string& why) {
   }, 30000);
   if (!connected) {
     why = "could not connect to the peer";
-    return -1;
+    return false;
   }
   uint8_t request[rgw::bench::kRequestSize] = {};
   uint8_t reply[rgw::bench::kReplySize];
-  auto once = [&] {
+  const bool ok = rgw::bench::TimeRoundTrips(kWarmUp, kRoundTrips, [&] {
     if (send(s.get(), reinterpret_cast<const char*>(request), sizeof request, 0) != sizeof request)
       return false;
     for (size_t got = 0; got < sizeof reply;) {
@@ -160,42 +152,17 @@ double TcpPingPong(const std::string& peer, std::string& why) {
       got += size_t(n);
     }
     return true;
-  };
-  for (int i = 0; i < kWarmUp; ++i) once();
-  Stopwatch w;
-  int answered = 0;
-  for (int i = 0; i < kRoundTrips; ++i) answered += once() ? 1 : 0;
-  const double micros = w.Micros() / kRoundTrips;
+  }, out, why);
   s.reset();
   process.Wait(10000, nullptr);
-  if (answered != kRoundTrips) {
-    why = "the peer did not answer every message";
-    return -1;
-  }
-  return micros;
+  return ok;
 }
 
-// --- the link reads -------------------------------------------------------------------------
+std::vector<std::string> g_wanted;  // empty: every benchmark
 
-// Microseconds per data-channel read on a link opened to (address, port); `count` reads.
-double LinkReads(const std::string& address, int port, int count, std::string& why) {
-  NetFunctions net(rgw::toolproto::ConfigToolProfile);
-  if (!net.OpenLink(address, address.empty() ? "" : std::to_string(port))) {
-    why = "the link did not open";
-    return -1;
-  }
-  auto once = [&] { return net.ReadBlock(0, 74, 2, 0, 0, 0) && net.ReplyData().size() == 2; };
-  for (int i = 0; i < kWarmUp; ++i) once();
-  Stopwatch w;
-  int answered = 0;
-  for (int i = 0; i < count; ++i) answered += once() ? 1 : 0;
-  const double micros = w.Micros() / count;
-  net.CloseLink();
-  if (answered != count) {
-    why = std::to_string(count - answered) + " reads got no data reply";
-    return -1;
-  }
-  return micros;
+bool Wanted(const char* name) {
+  return g_wanted.empty() ||
+         std::find(g_wanted.begin(), g_wanted.end(), std::string(name)) != g_wanted.end();
 }
 
 // The manager's scenery library check, at two sizes, to show how it grows.
@@ -225,11 +192,8 @@ void ManagerLibraryLines() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "./rgw bench manager_library" runs that benchmark alone (it needs no simulator).
-  if (argc > 1 && std::string(argv[1]) == "manager_library") {
-    ManagerLibraryLines();
-    return 0;
-  }
+  // "./rgw bench manager_library tcp_read_storm" runs those alone.
+  g_wanted.assign(argv + 1, argv + argc);
   SampleSources sources;
   sources.buildDir = SampleSources::BuildDirOfProgram();
   sources.testdataDir = SampleSources::Native(RGW_TESTDATA_DIR);
@@ -241,7 +205,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> missing;
   std::string error;
   SimProcess sim;
-  bool simUp = rgw::demo::LayOutSampleFolder(sources, sources.buildDir + "\\bench\\FS9",
+  const bool needsSim = Wanted("window_link_read") || Wanted("tcp_link_read") || Wanted("nesknet_memory");
+  bool simUp = needsSim && rgw::demo::LayOutSampleFolder(sources, sources.buildDir + "\\bench\\FS9",
                                              rgw::demo::FreeLoopbackPort(), folder, missing, error);
   std::string simWhy = simUp ? "" : missing.empty() ? error : "not built yet: " + missing.front();
   if (simUp) {
@@ -258,41 +223,52 @@ int main(int argc, char** argv) {
 
   // Window link against WM_COPYDATA.
   std::string why;
-  double bare = -1, link = -1;
-  simDesktop.RunOn([&] { bare = CopyDataPingPong(peer, simDesktop.fullName(), why); });
-  if (bare < 0) NotMeasured("window_link_read", "baseline: " + why);
+  Stats bare, link;
+  bool bareOk = false, linkOk = false;
+  if (Wanted("window_link_read")) simDesktop.RunOn([&] { bareOk = CopyDataPingPong(peer, simDesktop.fullName(), bare, why); });
+  if (!Wanted("window_link_read")) {
+  } else if (!bareOk) NotMeasured("window_link_read", "baseline: " + why);
   else if (!simUp) NotMeasured("window_link_read", simWhy);
   else {
-    simDesktop.RunOn([&] { link = LinkReads("", 0, kRoundTrips, why); });
-    if (link < 0) NotMeasured("window_link_read", why);
-    else Line("window_link_read", link, "us", bare, "us");
+    simDesktop.RunOn([&] { linkOk = rgw::bench::TimeLinkReads("", 0, kWarmUp, kRoundTrips, link, why); });
+    if (!linkOk) NotMeasured("window_link_read", why);
+    else RoundTripLine("window_link_read", link, bare);
   }
 
   // TCP against a bare loopback ping-pong.
-  bare = TcpPingPong(peer, why);
-  if (bare < 0) NotMeasured("tcp_link_read", "baseline: " + why);
+  if (!Wanted("tcp_link_read")) {
+  } else if (!TcpPingPong(peer, bare, why)) NotMeasured("tcp_link_read", "baseline: " + why);
   else if (!simUp) NotMeasured("tcp_link_read", simWhy);
   else {
-    link = -1;
-    tcpDesktop.RunOn([&] { link = LinkReads("127.0.0.1", folder.port, kRoundTrips, why); });
-    if (link < 0) NotMeasured("tcp_link_read", why);
-    else Line("tcp_link_read", link, "us", bare, "us");
+    tcpDesktop.RunOn([&] {
+      linkOk = rgw::bench::TimeLinkReads("127.0.0.1", folder.port, kWarmUp, kRoundTrips, link, why);
+    });
+    if (!linkOk) NotMeasured("tcp_link_read", why);
+    else RoundTripLine("tcp_link_read", link, bare);
   }
 
   // The simulator's memory before and after 100,000 exchanges, half on each transport.
-  if (!simUp) {
+  if (!Wanted("nesknet_memory")) {
+  } else if (!simUp) {
     NotMeasured("nesknet_memory", simWhy);
   } else {
     // Both transports once warmed up, so that first-use allocations (the TCP client's record,
     // buffers, the hand-off queue) come before the first probe.
-    double a = 0, b = 0;
-    simDesktop.RunOn([&] { a = LinkReads("", 0, kMemoryWarmUp, why); });
-    tcpDesktop.RunOn([&] { b = LinkReads("127.0.0.1", folder.port, kMemoryWarmUp, why); });
+    bool a = false, b = false;
+    Stats ignored;
+    simDesktop.RunOn([&] { a = rgw::bench::TimeLinkReads("", 0, 0, kMemoryWarmUp, ignored, why); });
+    tcpDesktop.RunOn([&] {
+      b = rgw::bench::TimeLinkReads("127.0.0.1", folder.port, 0, kMemoryWarmUp, ignored, why);
+    });
     const double before = double(sim.PrivateBytes()) / 1024;
-    simDesktop.RunOn([&] { a = LinkReads("", 0, kMemoryExchanges / 2, why); });
-    tcpDesktop.RunOn([&] { b = LinkReads("127.0.0.1", folder.port, kMemoryExchanges / 2, why); });
+    simDesktop.RunOn([&] {
+      a = a && rgw::bench::TimeLinkReads("", 0, 0, kMemoryExchanges / 2, ignored, why);
+    });
+    tcpDesktop.RunOn([&] {
+      b = b && rgw::bench::TimeLinkReads("127.0.0.1", folder.port, 0, kMemoryExchanges / 2, ignored, why);
+    });
     const double after = double(sim.PrivateBytes()) / 1024;
-    if (a < 0 || b < 0) NotMeasured("nesknet_memory", why);
+    if (!a || !b) NotMeasured("nesknet_memory", why);
     else if (before <= 0 || after <= 0) NotMeasured("nesknet_memory", "the process's memory cannot be read");
     else Line("nesknet_memory", after, "KiB after 100000 exchanges", before, "KiB before");
   }
@@ -301,19 +277,50 @@ int main(int argc, char** argv) {
     if (!sim.Wait(30000, nullptr)) sim.Kill();
   }
 
-  // The busy scene's tick against the empty tick, in this process.
-  rgw::bench::TickCost cost;
-  tickDesktop.RunOn([&] { cost = rgw::bench::MeasureTickCost(sources.buildDir, sources.testdataDir, kTicks); });
-  if (!cost.ok) NotMeasured("busy_tick", cost.error);
-  else {
-    std::printf("bench busy_tick: %.2f us per tick (baseline %.2f us per tick, ratio %.2f)"
-                " [%d script threads waiting, %d interface windows, data channel open;"
-                " ours %.2f us of a 60 Hz frame's 16667 us]\n",
-                cost.busyMicros, cost.emptyMicros,
-                cost.emptyMicros > 0 ? cost.busyMicros / cost.emptyMicros : 0.0,
-                cost.scriptThreads, cost.interfaceWindows, cost.busyMicros - cost.emptyMicros);
+  // A good TCP client beside eight misbehaving ones, against the same client alone.
+  if (Wanted("tcp_read_storm")) {
+    SessionDesktop stormDesktop("bench-storm");
+    const rgw::bench::StormResult r =
+        rgw::bench::MeasureStorm(sources, stormDesktop, tcpDesktop, kStormReads);
+    if (!r.ok) {
+      NotMeasured("tcp_read_storm", r.error);
+    } else {
+      std::printf("bench tcp_read_storm: %.2f us median (baseline %.2f us median with no other"
+                  " client, ratio %.2f) [p90 %.2f us vs %.2f us, ratio %.2f; %d connections"
+                  " misbehaving at once, %d of theirs ended; simulator tick %.1f ms median,"
+                  " %.1f ms p90 vs %.1f ms, %.1f ms alone, ratio %.2f; simulator's process"
+                  " %.0f KiB after the storm vs %.0f KiB before, %+.0f KiB]\n",
+                  r.storm.median, r.quiet.median, Ratio(r.storm.median, r.quiet.median),
+                  r.storm.p90, r.quiet.p90, Ratio(r.storm.p90, r.quiet.p90), r.misbehaving,
+                  r.ended, r.stormTicks.median, r.stormTicks.p90, r.quietTicks.median,
+                  r.quietTicks.p90, Ratio(r.stormTicks.median, r.quietTicks.median),
+                  r.memoryAfterKiB, r.memoryBeforeKiB, r.memoryAfterKiB - r.memoryBeforeKiB);
+      std::fflush(stdout);
+    }
   }
 
-  ManagerLibraryLines();
+  // The busy scene's tick against the empty tick, in this process.
+  rgw::bench::TickCost cost;
+  if (Wanted("busy_tick")) tickDesktop.RunOn([&] { cost = rgw::bench::MeasureTickCost(sources.buildDir, sources.testdataDir, kTicks); });
+  if (!Wanted("busy_tick")) {
+  } else if (!cost.ok) NotMeasured("busy_tick", cost.error);
+  else {
+    // Our part of the tick is named only when it stands out of the measurement's own spread.
+    const double ours = cost.busyMicros - cost.emptyMicros;
+    const double noise = cost.emptySpread + cost.busySpread;
+    char part[160];
+    if (ours > noise)
+      std::snprintf(part, sizeof part, "ours %.2f us of a 60 Hz frame's 16667 us (spread %.2f us)",
+                    ours, noise);
+    else
+      std::snprintf(part, sizeof part, "our cost is below the measurement's noise (%.2f us against"
+                    " a spread of %.2f us)", ours, noise);
+    std::printf("bench busy_tick: %.2f us per tick (baseline %.2f us per tick, ratio %.2f)"
+                " [%d script threads waiting, %d interface windows, data channel open; %s]\n",
+                cost.busyMicros, cost.emptyMicros, Ratio(cost.busyMicros, cost.emptyMicros),
+                cost.scriptThreads, cost.interfaceWindows, part);
+  }
+
+  if (Wanted("manager_library")) ManagerLibraryLines();
   return 0;
 }

@@ -14,6 +14,7 @@ void StreamFramer::Reset() {
   skipList_.reset();
   skipped_ = 0;
   readTail_ = false;
+  incompleteSince_.reset();
 }
 
 void StreamFramer::Compact() {
@@ -85,6 +86,41 @@ std::optional<std::span<const uint8_t>> StreamFramer::Next() {
         return held.first(static_cast<size_t>(m.length));
     }
   }
+}
+
+std::optional<std::span<const uint8_t>> StreamFramer::Next(uint32_t nowMs) {
+  if (auto message = Next()) {
+    incompleteSince_.reset();
+    return message;
+  }
+  if (!Incomplete()) {
+    incompleteSince_.reset();
+    return std::nullopt;
+  }
+  if (!incompleteSince_) incompleteSince_ = nowMs;
+  if (nowMs - *incompleteSince_ < IncompleteWaitMs) return std::nullopt;
+  incompleteSince_.reset();
+  return TakeIncomplete();
+}
+
+std::optional<uint32_t> StreamFramer::UntilIncompleteExpires(uint32_t nowMs) const {
+  if (!incompleteSince_ || !Incomplete()) return std::nullopt;
+  const uint32_t waited = nowMs - *incompleteSince_;
+  return waited >= IncompleteWaitMs ? 0 : IncompleteWaitMs - waited;
+}
+
+std::optional<std::span<const uint8_t>> StreamFramer::TakeIncomplete() {
+  readTail_ = false;
+  if (skipBytes_ > 0 || skipList_) {  // the rest of an oversized message never came
+    skipBytes_ = 0;
+    skipList_.reset();
+    return std::nullopt;
+  }
+  // Everything held belongs to the incomplete front message.
+  const std::span<const uint8_t> held(buffer_ + start_, Buffered());
+  Discard(held.size());
+  if (held.empty()) return std::nullopt;
+  return held;
 }
 
 }  // namespace rgw::link

@@ -26,9 +26,15 @@ int32_t SendRaw(const void* message, size_t length) {
   switch (link.mode.load()) {
     case ModeWindow: {
       if (link.coreWindow == nullptr) return -3;
+      // Bounded: a simulator that does not take the message (frozen, hung or gone) fails the
+      // send instead of holding the caller.
       COPYDATASTRUCT cds{LinkTag, static_cast<DWORD>(length), const_cast<void*>(message)};
-      SendMessageA(link.coreWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(link.hiddenWindow),
-                   reinterpret_cast<LPARAM>(&cds));
+      DWORD_PTR result = 0;
+      if (!SendMessageTimeoutA(link.coreWindow, WM_COPYDATA,
+                               reinterpret_cast<WPARAM>(link.hiddenWindow),
+                               reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                               WindowSendTimeoutMs, &result))
+        return -1;
       return 0;
     }
     case ModeTcp:
@@ -115,6 +121,11 @@ int32_t SendLinkData(int32_t length, const void* message) {
   const int32_t result = SendRaw(message, static_cast<size_t>(length));
   // Bits given up are no longer held, so that a later hello asks for them again.
   if (result == 0 && unsubscribe) link.heldMask.fetch_and(~mask);
+  // A window link whose server did not take a message is over; the caller hears it once.
+  if (result == -1 && link.mode.load() == ModeWindow && link.handshaken.load()) {
+    Teardown(TeardownFrom::CallerThread);
+    NotifyClosed();
+  }
   return result;
 }
 

@@ -8,6 +8,10 @@
 
 namespace rgw::link::client {
 
+// A window-link send that the server's window has not taken within this time fails (-1),
+// and the link is reported closed.
+constexpr unsigned WindowSendTimeoutMs = 5000;
+
 int32_t ConnectLink(const char* address, int32_t port, ConnectCallback callback);
 int32_t SendLinkData(int32_t length, const void* message);
 int32_t DisconnectLink();

@@ -5,6 +5,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <optional>
+
 #include "client_link.h"
 #include "link/stream_framer.h"
 #include "thread_exit.h"
@@ -40,23 +42,32 @@ void PostClosed(uint32_t generation) {
   PostMessageA(Link().hiddenWindow, WM_LINK_CLOSED, generation, 0);
 }
 
-// Receives what is there and hands every complete message on. False once the link has
-// ended (a bye, the peer's close or a socket error); WM_LINK_CLOSED is then posted once.
-bool ReceiveAvailable(SOCKET s, StreamFramer& framer, uint32_t generation) {
+// Hands every complete message on (and one whose wait for its rest has ended). False once a
+// bye came; WM_LINK_CLOSED is then posted.
+bool DeliverFramed(StreamFramer& framer, uint32_t generation) {
+  while (auto m = framer.Next(GetTickCount())) {
+    if (HandleReceived(m->data(), m->size(), ConnectedTcp) == Received::Bye) {
+      PostClosed(generation);
+      return false;
+    }
+  }
+  return true;
+}
+
+// One receive for a read event (the next one is reported), or everything to the end after
+// the server's close. False once the link has ended (a bye, the end of the stream or a socket
+// error); WM_LINK_CLOSED is then posted once.
+bool Receive(SOCKET s, StreamFramer& framer, uint32_t generation, bool toTheEnd) {
   for (;;) {
     auto room = framer.FreeSpace();
     const int n = recv(s, reinterpret_cast<char*>(room.data()), static_cast<int>(room.size()), 0);
     if (n > 0) {
       framer.Commit(static_cast<size_t>(n));
-      while (auto m = framer.Next()) {
-        if (HandleReceived(m->data(), m->size(), ConnectedTcp) == Received::Bye) {
-          PostClosed(generation);
-          return false;
-        }
-      }
+      if (!DeliverFramed(framer, generation)) return false;
+      if (!toTheEnd) return true;
       continue;
     }
-    if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return true;
+    if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK && !toTheEnd) return true;
     PostClosed(generation);  // 0: the peer closed; an error: the link is lost
     return false;
   }
@@ -70,8 +81,15 @@ void ReceiveLoop() {
   StreamFramer framer;
   bool open = true;
   while (!link.stop.load()) {
-    WSAWaitForMultipleEvents(1, &event, FALSE, WSA_INFINITE, FALSE);
+    // A message that stays incomplete is taken as it came once its wait ends.
+    const auto left = open ? framer.UntilIncompleteExpires(GetTickCount()) : std::nullopt;
+    const DWORD waited =
+        WSAWaitForMultipleEvents(1, &event, FALSE, left ? *left : WSA_INFINITE, FALSE);
     if (link.stop.load()) break;
+    if (waited == WSA_WAIT_TIMEOUT) {
+      if (open) open = DeliverFramed(framer, generation);
+      continue;
+    }
     WSANETWORKEVENTS events{};
     if (WSAEnumNetworkEvents(s, event, &events) != 0) {
       WSAResetEvent(event);
@@ -80,11 +98,8 @@ void ReceiveLoop() {
       continue;
     }
     if (!open) continue;
-    if (events.lNetworkEvents & (FD_READ | FD_CLOSE)) open = ReceiveAvailable(s, framer, generation);
-    if (open && (events.lNetworkEvents & FD_CLOSE)) {
-      PostClosed(generation);
-      open = false;
-    }
+    if (events.lNetworkEvents & (FD_READ | FD_CLOSE))
+      open = Receive(s, framer, generation, (events.lNetworkEvents & FD_CLOSE) != 0);
   }
 }
 

@@ -23,6 +23,8 @@ class ChannelTable {
   int32_t Unregister(uint16_t channel);  // 0, or -3 when not registered
   // Takes every entry out, in registration order.
   std::vector<ChannelEntry> TakeAll();
+  // A copy of the entries (a handler may register or unregister while they are called).
+  std::vector<ChannelEntry> Entries() const { return entries_; }
 
  private:
   std::vector<ChannelEntry> entries_;

@@ -13,11 +13,11 @@
 #include "link/link_header.h"
 #include "link/link_tag.h"
 #include "link/message_layouts.h"
-#include "link/socket_send.h"
 #include "link_menus.h"
 #include "net_imports.h"
 #include "net_log.h"
 #include "net_state.h"
+#include "tcp_server.h"
 
 namespace nesknet {
 namespace {
@@ -26,8 +26,6 @@ using namespace rgw::link;
 
 // A local client that does not take a reply within this time is given up on for that reply.
 constexpr UINT kLocalReplyTimeoutMs = 2000;
-// A TCP client whose connection takes no bytes within this time loses that reply.
-constexpr unsigned kTcpSendTimeoutMs = 2000;
 
 uint32_t WordAt(const void* message, size_t offset) {
   uint32_t word;
@@ -99,15 +97,17 @@ int32_t __stdcall NetDispatch(int32_t source, int32_t length, const void* messag
                               int32_t transport) {
   if (!message || length < 0) return -1;
   LogMessage(kReceived, source, static_cast<size_t>(length), message, transport);
-  if (!HasFixedHead(message, static_cast<size_t>(length))) return -1;
+  if (static_cast<size_t>(length) < sizeof(LinkHeader)) return -1;
   const uint32_t word = ReadHeaderWord(message);
   LinkClient* client = State().clients.Find(source, transport);
   if (!client && word != HeaderWord(LinkChannel, LinkHello::Kind)) return -4;
   const uint16_t channel = ChannelOf(word);
   if (channel != LinkChannel) {
+    // A channel's handler reads only what the message holds (fields beyond it count as 0).
     ChannelHandler handler = State().channels.Find(channel);
     return handler ? handler(source, length, message, transport) : -3;
   }
+  if (!HasFixedHead(message, static_cast<size_t>(length))) return -1;
   return LinkChannelMessage(client, source, length, message, transport);
 }
 
@@ -116,8 +116,8 @@ int32_t __stdcall NetSend(int32_t destination, int32_t length, const void* messa
   if (!message || length < 0) return -1;
   LogMessage(kSent, destination, static_cast<size_t>(length), message, transport);
   if (transport == TransportWindow) {
+    // (A window that is gone fails the send.)
     HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(destination));
-    if (!IsWindow(window)) return -1;
     COPYDATASTRUCT data{LinkTag, static_cast<DWORD>(length), const_cast<void*>(message)};
     DWORD_PTR result = 0;
     const LRESULT sent = SendMessageTimeoutA(
@@ -126,10 +126,7 @@ int32_t __stdcall NetSend(int32_t destination, int32_t length, const void* messa
         &result);
     return sent ? 0 : -1;
   }
-  return SendWhole(static_cast<SOCKET>(destination), message, static_cast<size_t>(length),
-                   kTcpSendTimeoutMs)
-             ? 0
-             : -1;
+  return SendToTcpClient(static_cast<SOCKET>(destination), message, static_cast<size_t>(length));
 }
 
 void TcpClientClosed(int32_t socket) {
@@ -138,6 +135,10 @@ void TcpClientClosed(int32_t socket) {
     if (client->menu) QueueMenuClose(client->menu);
     s.clients.Remove(socket, TransportTcp);
   }
+  // Whatever a channel keeps for this source (the data channel's attachment) goes with it,
+  // with or without a bye before; the handlers answer nothing.
+  for (const ChannelEntry& e : s.channels.Entries())
+    if (e.handler) e.handler(socket, 0, nullptr, TransportTcp);
 }
 
 }  // namespace nesknet

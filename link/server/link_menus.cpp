@@ -26,6 +26,11 @@ using namespace rgw::link;
 constexpr int32_t kForever = 0x7FFFFFFF;
 constexpr uint32_t kMenuWindowFlag = 1;  // always added to the creation flags
 constexpr size_t kParameterWords = 18;
+// Menu requests waiting for the deferred callback, per client and in all: more are dropped
+// unanswered (as when no copy can be made), so that a flood of them cannot pile up windows
+// to make on one callback. (A client waits for each answer: it never has more than one.)
+constexpr size_t kMenuRequestsPerClient = 4;
+constexpr size_t kMenuRequestsInAll = 32;
 
 struct MenuRequest {
   int32_t source = 0;
@@ -187,6 +192,13 @@ void Queue(MenuRequest* request) {
 }  // namespace
 
 void QueueMenuRequest(int32_t source, int32_t transport, const void* message, size_t length) {
+  size_t ofClient = 0, requests = 0;
+  for (const MenuRequest* r : pending) {
+    if (r->message.empty()) continue;  // closings always go
+    ++requests;
+    if (r->source == source && r->transport == transport) ++ofClient;
+  }
+  if (ofClient >= kMenuRequestsPerClient || requests >= kMenuRequestsInAll) return;
   auto* request = new (std::nothrow) MenuRequest;
   if (!request) return;
   request->source = source;

@@ -9,7 +9,7 @@
 namespace nesknet {
 
 // Queues a copy of a menu message of this client for the deferred callback; nothing happens
-// when the copy cannot be made.
+// when the copy cannot be made, or when too many of its (or all clients') requests wait.
 void QueueMenuRequest(int32_t source, int32_t transport, const void* message, size_t length);
 // Queues the closing of a menu whose client has gone.
 void QueueMenuClose(void* menu);

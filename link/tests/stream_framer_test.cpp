@@ -3,6 +3,7 @@
 // is fed in one piece and byte by byte; both must give the same messages.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,60 @@ TEST(StreamFramer, ReceivesIntoFreeSpaceWithoutOverflow) {
   auto b = f.Next();
   ASSERT_TRUE(b);
   EXPECT_EQ(Bytes(b->begin(), b->end()), kInfo);
+}
+
+// What a framer fed at time 0 gives when asked again at `at` milliseconds.
+std::optional<Bytes> AskAt(StreamFramer& f, uint32_t at) {
+  auto m = f.Next(at);
+  if (!m) return std::nullopt;
+  return Bytes(m->begin(), m->end());
+}
+
+TEST(StreamFramer, IncompleteMessageIsTakenAsItCameOnceItsWaitEnds) {
+  const Bytes shortWrite = Bytes(kWrite.begin(), kWrite.end() - 3);  // 2 of its 5 data bytes
+  const Bytes shortRead = MessageBytes(1, 3).U32(0);                 // 8 of 26 bytes
+  const Bytes splitHello = Bytes(kHello.begin(), kHello.begin() + 3);
+  for (const Bytes& incomplete : {shortWrite, shortRead, splitHello}) {
+    StreamFramer f;
+    f.Append(incomplete.data(), incomplete.size());
+    EXPECT_FALSE(AskAt(f, 1000));  // the wait starts here
+    EXPECT_EQ(f.UntilIncompleteExpires(1100), StreamFramer::IncompleteWaitMs - 100);
+    EXPECT_FALSE(AskAt(f, 1000 + StreamFramer::IncompleteWaitMs - 1));
+    EXPECT_EQ(AskAt(f, 1000 + StreamFramer::IncompleteWaitMs), incomplete);
+    EXPECT_FALSE(f.UntilIncompleteExpires(2000));
+    // What comes next is framed on its own: none of it joins the message before.
+    f.Append(kInfo.data(), kInfo.size());
+    EXPECT_EQ(AskAt(f, 2000), kInfo);
+    EXPECT_EQ(f.Buffered(), 0u);
+  }
+}
+
+TEST(StreamFramer, RestOfAMessageWithinTheWaitCompletesIt) {
+  StreamFramer f;
+  f.Append(kWrite.data(), 10);
+  EXPECT_FALSE(AskAt(f, 0));
+  f.Append(kWrite.data() + 10, kWrite.size() - 10);
+  f.Append(kInfo.data(), 2);  // the next message begins in the same receive
+  EXPECT_EQ(AskAt(f, 200), kWrite);
+  // The wait of the message behind it starts when it is first found incomplete.
+  EXPECT_FALSE(AskAt(f, 200));
+  EXPECT_FALSE(AskAt(f, 200 + StreamFramer::IncompleteWaitMs - 1));
+  f.Append(kInfo.data() + 2, 2);
+  EXPECT_EQ(AskAt(f, 200 + StreamFramer::IncompleteWaitMs - 1), kInfo);
+  EXPECT_FALSE(f.UntilIncompleteExpires(1000));
+}
+
+TEST(StreamFramer, OversizedMessageWhoseRestNeverComesIsGivenUp) {
+  const Bytes bigWrite = MessageBytes(1, 5).U16(0).U16(2000).U32(1).U32(2).U32(0).Fill(100);
+  StreamFramer f;
+  f.Append(bigWrite.data(), bigWrite.size());
+  EXPECT_FALSE(AskAt(f, 0));
+  EXPECT_TRUE(f.Incomplete());
+  EXPECT_FALSE(AskAt(f, StreamFramer::IncompleteWaitMs));  // skipped bytes are no message
+  EXPECT_FALSE(f.Incomplete());
+  f.Append(kInfo.data(), kInfo.size());
+  EXPECT_EQ(AskAt(f, StreamFramer::IncompleteWaitMs), kInfo);
+  EXPECT_EQ(f.SkippedCount(), 1u);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ bool HoldsAttachment(const ChorState& state, int32_t source) {
 }
 
 // A holder on the window link whose window is gone can never detach: its attachment is free
-// again. (A TCP holder that went away cannot be told from one that is quiet; it keeps it.)
+// again. (A TCP holder's end is told by NeskNET when its connection ends.)
 bool HolderIsGone(const ChorState& state) {
   return state.channel.holderTransport == link::TransportWindow &&
          !IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(state.channel.holder)));
@@ -147,6 +147,16 @@ int32_t HandleChannelMessage(ChorState& state, int32_t source, int32_t length,
                              const void* message, int32_t transport) {
   if (source == 0) {
     ForgetNet(state);
+    return 0;
+  }
+  if (length == 0 && !message) {
+    // This source's link has ended (its TCP connection closed): it can never detach, so its
+    // attachment and selection are free again, as for a window-link holder that is gone.
+    if (state.channel.holder == source && state.channel.holderTransport == transport) {
+      state.channel.holder = 0;
+      state.channel.holderTransport = 0;
+      ClearSelection(state);
+    }
     return 0;
   }
   if (!message || length < 4 || !state.channel.net) return 0;

@@ -44,7 +44,8 @@ int32_t OpenRemoteChannel(ChorState& state);
 void CloseRemoteChannel(ChorState& state);
 
 // One channel-1 message of a client, answered through state.channel.net. Source 0 means that
-// NeskNET goes away. Always 0.
+// NeskNET goes away; a source with length 0 and no message, that this source's link has ended
+// (its attachment is released). Always 0.
 int32_t HandleChannelMessage(ChorState& state, int32_t source, int32_t length,
                              const void* message, int32_t transport);
 

@@ -23,7 +23,8 @@ struct CoreWindowPeer::Outgoing {
   std::atomic<bool> done{false};
 };
 
-CoreWindowPeer::CoreWindowPeer(bool answerHello) : answerHello_(answerHello) {
+CoreWindowPeer::CoreWindowPeer(bool answerHello)
+    : answerHello_(answerHello), release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   thread_ = std::thread([this, ready] { Run(ready); });
   WaitForSingleObject(ready, INFINITE);
@@ -31,9 +32,18 @@ CoreWindowPeer::CoreWindowPeer(bool answerHello) : answerHello_(answerHello) {
 }
 
 CoreWindowPeer::~CoreWindowPeer() {
+  Release();
   if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
   thread_.join();
+  CloseHandle(release_);
 }
+
+void CoreWindowPeer::HangOn(const Bytes& message) {
+  std::lock_guard lock(mutex_);
+  hangOn_ = message;
+}
+
+void CoreWindowPeer::Release() { SetEvent(release_); }
 
 void CoreWindowPeer::Run(HANDLE ready) {
   UsePrivateDesktop();
@@ -64,10 +74,14 @@ std::optional<LRESULT> CoreWindowPeer::OnMessage(UINT msg, WPARAM wParam, LPARAM
   if (msg == WM_COPYDATA) {
     const auto message = LinkMessageOf(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     if (!message) return std::nullopt;
+    bool hang = false;
     {
       std::lock_guard lock(mutex_);
       received_.emplace_back(message->begin(), message->end());
+      hang = !hangOn_.empty() && received_.back() == hangOn_;
     }
+    // (Everything of the message is copied before: its sender may have given up meanwhile.)
+    if (hang) WaitForSingleObject(release_, INFINITE);
     if (IsHello(*message)) {
       const auto client = reinterpret_cast<HWND>(wParam);
       client_ = client;

@@ -97,6 +97,25 @@ TEST_F(TcpLink, HandshakeDataAndServerByeThenClose) {
   EXPECT_EQ(cli.Send(read), -3);
 }
 
+TEST_F(TcpLink, IncompleteMessageGoesOnAsItCameOnceItsWaitEnds) {
+  TcpPeer peer;
+  Handshake(cli, peer);
+  Recorder::Clear();
+  // A reply that names 6 data bytes and brings 2, and nothing more for a while; then a status
+  // that must not become the rest of it.
+  const Bytes shortReply = MessageBytes(1, 9).U32(6).Fill(2, 0x11);
+  const Bytes status = MessageBytes(1, 8).U32(0);
+  ASSERT_TRUE(peer.Write(shortReply));
+  ASSERT_TRUE(PumpUntil([] { return Recorder::Count() == 1; }));
+  ASSERT_TRUE(peer.Write(status));
+  ASSERT_TRUE(PumpUntil([] { return Recorder::Count() == 2; }));
+  const auto events = Recorder::Events();
+  EXPECT_EQ(events[0].kind, 9);
+  EXPECT_EQ(events[0].payload, Bytes(shortReply.begin() + 4, shortReply.end()));
+  EXPECT_EQ(events[1].kind, 8);
+  EXPECT_EQ(events[1].payload, Bytes(status.begin() + 4, status.end()));
+}
+
 TEST_F(TcpLink, PortZeroConnectsToTheLinkPort) {
   TcpPeer peer(DefaultPort);
   if (peer.port() == 0) RGW_SKIP_OR_FAIL_IN_CI("another program listens on " << DefaultPort);

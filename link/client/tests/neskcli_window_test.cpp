@@ -128,6 +128,29 @@ TEST_F(WindowLink, DisconnectFromAnotherThreadThenConnectAgain) {
   EXPECT_EQ(Recorder::CountOf(0, 0xFFFF), 1u);
 }
 
+TEST_F(WindowLink, SendThatTheServerDoesNotTakeFailsAndClosesTheLinkOnce) {
+  constexpr DWORD kSendBoundMs = 10000;  // the library's own limit is below it
+  CoreWindowPeer peer;
+  ASSERT_EQ(cli.Connect("", 0, Recorder::Callback, 0), 1);
+  Recorder::Clear();
+  const Bytes info = MessageBytes(0, 5);
+  peer.HangOn(info);  // as a simulator whose thread is frozen
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(cli.Send(info), -1);
+  EXPECT_LT(GetTickCount() - start, kSendBoundMs);
+  const auto events = Recorder::Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(IsClosedNotice(events[0].channel, events[0].kind, events[0].length,
+                             events[0].payloadNull ? nullptr : events[0].payload.data()));
+  EXPECT_EQ(events[0].thread, GetCurrentThreadId());
+  EXPECT_EQ(FindClientWindow(), nullptr);
+  EXPECT_EQ(cli.Send(info), -3);
+  EXPECT_EQ(cli.Disconnect(), 0);
+  PumpPending();
+  EXPECT_EQ(Recorder::Count(), 1u);
+  peer.Release();
+}
+
 TEST_F(WindowLink, NoUsableCoreWindowAndNoAddressFails) {
   EXPECT_EQ(cli.Connect("", 0, Recorder::Callback, 0), 0);
   EXPECT_EQ(FindClientWindow(), nullptr);

@@ -1,6 +1,6 @@
 // Bad input over TCP from several clients at once: seeded random byte streams, truncated heads
 // and oversized messages. The simulator must survive, a registered channel handler must only
-// ever run on the simulator's thread with whole messages, and a well-behaved client beside the
+// ever run on the simulator's thread with messages of a header and at most 1000 bytes, and a well-behaved client beside the
 // bad ones keeps getting correct answers.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 
 #include "link/channel_handler.h"
-#include "link/message_layouts.h"
+#include "link/link_header.h"
 #include "message_bytes.h"
 #include "net_sim.h"
 #include "private_desktop.h"
@@ -25,8 +25,9 @@ int handlerFaults = 0;
 int32_t __stdcall DataHandler(int32_t, int32_t length, const void* message, int32_t transport) {
   ++handlerCalls;
   if (GetCurrentThreadId() != simThread) ++handlerFaults;
-  if (transport != 0 && (!message || length < 4 || length > 2000 ||
-                         !rgw::link::HasFixedHead(message, static_cast<size_t>(length))))
+  const bool linkEnded = length == 0 && message == nullptr;  // a connection's end
+  if (transport != 0 && !linkEnded &&
+      (!message || length < 4 || length > static_cast<int32_t>(rgw::link::MaxMessageLength)))
     ++handlerFaults;
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -245,6 +246,24 @@ TEST_F(NetWindowTest, HungLocalClientCannotFreezeTheSimulator) {
   SetEvent(release);
   hung.join();
   CloseHandle(release);
+}
+
+TEST_F(NetWindowTest, MenuRequestsWaitingForTheCallbackAreBounded) {
+  // A flood of menu requests before the callback runs: a few per client are answered, the
+  // rest are dropped unanswered, and none of them piles up for later callbacks.
+  LocalClient a, b;
+  ASSERT_EQ(a.Send(core, Hello(0)), 0);
+  ASSERT_EQ(b.Send(core, Hello(0)), 0);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(a.Send(core, MenuControl(0, 2)), 0);
+  EXPECT_EQ(b.Send(core, MenuControl(0, 2)), 0);
+  net.Ticks(5);
+  const auto statuses = [](const LocalClient& c) {
+    return std::count(c.messages.begin(), c.messages.end(), Status(-3));
+  };
+  EXPECT_EQ(statuses(a), 4);
+  EXPECT_EQ(statuses(b), 1);  // another client's request still has room
+  net.Ticks(5);
+  EXPECT_EQ(statuses(a), 4);
 }
 
 TEST_F(NetWindowTest, ByeClosesTheClientsMenuOnTheNextCallback) {

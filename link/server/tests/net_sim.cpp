@@ -120,6 +120,12 @@ bool TcpClient::Send(const Bytes& bytes) {
   return true;
 }
 
+void TcpClient::Reset() {
+  linger abort = {1, 0};
+  setsockopt(socket_.get(), SOL_SOCKET, SO_LINGER, reinterpret_cast<char*>(&abort), sizeof abort);
+  socket_.reset();
+}
+
 void TcpClient::Poll() {
   while (socket_ && !closed_) {
     std::span<uint8_t> space = framer_.FreeSpace();

@@ -74,6 +74,8 @@ class TcpClient {
   bool Connect(uint16_t port);
   bool Send(const Bytes& bytes);
   void Close() { socket_.reset(); }
+  // Closes with a reset instead of an orderly close.
+  void Reset();
   // Takes in what has arrived; closed() after the server closed the connection.
   void Poll();
   bool closed() const { return closed_; }

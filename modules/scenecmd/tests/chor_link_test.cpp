@@ -103,6 +103,7 @@ class TcpLinkClient : public Client {
     if (!nettest::AwaitMessages(net_, {&tcp_}, before + 1)) return Bytes();
     return tcp_.messages[before];
   }
+  nettest::TcpClient& raw() { return tcp_; }
   // Sends a request and then the probe, and gives every reply up to the probe's.
   std::vector<Bytes> AskThenProbe(const Bytes& request, const Bytes& probe, const Bytes& answer) {
     const size_t before = tcp_.messages.size();
@@ -231,6 +232,64 @@ TEST_P(ChorLinkWindow, AnAttachmentDiesWithItsWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowLink, ChorLinkWindow, ::testing::Values(Transport::Window));
+
+// A TCP client's stream: a request that never comes whole, and a holder whose connection ends.
+class ChorLinkTcp : public ChorLink {};
+
+TEST_P(ChorLinkTcp, AShortRequestCannotSwallowTheRequestsAfterIt) {
+  OpenChannel();
+  TcpLinkClient c(*net_);
+  ASSERT_TRUE(c.Open());
+  const uint8_t* door = NamedBlock(BlockKey{-1, 0, 728, 0, 0});
+  ASSERT_NE(door, nullptr);
+  const Bytes before(door, door + 92);
+  const Bytes info = MessageBytes(0, 5);
+
+  // A DataWrite of 92 bytes that carries 40 of them, and nothing after it for a while: it is
+  // taken as it came, so only its 40 bytes are written.
+  Bytes shortWrite = Write(0, Bytes(92, 0x5A), 0xFFFFFFFF, 0);
+  shortWrite.resize(20 + 40);
+  EXPECT_EQ(c.Ask(shortWrite), Status(0));
+  // The next write is a request of its own: answered, and none of its bytes in the block.
+  const Bytes infoReply = c.Ask(info);
+  ASSERT_EQ(infoReply.size(), 16u);
+  EXPECT_EQ(infoReply[0], 6);
+  EXPECT_EQ(Bytes(door, door + 40), Bytes(40, 0x5A));
+  EXPECT_EQ(Bytes(door + 40, door + 92), Bytes(before.begin() + 40, before.end()));
+
+  // A DataRead of 8 bytes: the fields it lacks count as 0 (offset 0, length 0).
+  EXPECT_EQ(c.Ask(MessageBytes(1, 3).U32(0)), Data({}));
+  EXPECT_EQ(c.Ask(info), infoReply);
+}
+
+TEST_P(ChorLinkTcp, AHolderWhoseConnectionEndsGivesTheAttachmentBack) {
+  OpenChannel();
+  TcpLinkClient other(*net_);
+  ASSERT_TRUE(other.Open());
+  for (bool withBye : {false, true}) {
+    SCOPED_TRACE(withBye ? "bye, then an orderly close" : "a reset");
+    TcpLinkClient holder(*net_);
+    ASSERT_TRUE(holder.Open());
+    ASSERT_EQ(holder.Ask(Attach()), Status(0));
+    ASSERT_EQ(other.Ask(Attach()), Status(-1));
+    if (withBye) {
+      ASSERT_TRUE(holder.raw().Send(MessageBytes(0, 4)));
+      holder.raw().Close();
+    } else {
+      holder.raw().Reset();
+    }
+    // As soon as the server has seen the end, the attachment is free.
+    bool attached = false;
+    for (int attempt = 0; attempt < 50 && !attached; ++attempt) {
+      attached = other.Ask(Attach()) == Status(0);
+      if (!attached) net_->Ticks(2);
+    }
+    EXPECT_TRUE(attached);
+    EXPECT_EQ(other.Ask(Detach()), Status(0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OverTcp, ChorLinkTcp, ::testing::Values(Transport::Tcp));
 
 INSTANTIATE_TEST_SUITE_P(BothTransports, ChorLink,
                          ::testing::Values(Transport::Window, Transport::Tcp),

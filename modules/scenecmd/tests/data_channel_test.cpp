@@ -297,6 +297,23 @@ TEST(DataChannel, TextsOfTheUserAircraft) {
   f.channelSim.aircraft = false;
   EXPECT_EQ(f.Status(A, GetText(1)), -1);
 }
+TEST(DataChannel, TheEndOfTheHoldersLinkReleasesTheAttachment) {
+  ChannelFixture f;
+  f.MakeBlock(7, 1, 16);
+  ASSERT_EQ(f.Status(A, Attach()), 0);
+  ASSERT_EQ(f.Status(A, Select(0, 7, 1)), 0);
+  // Another source's end, and the same source on the other transport, change nothing.
+  for (auto [source, transport] : {std::pair{B, link::TransportTcp}, {A, link::TransportWindow}}) {
+    f.channelSim.net.installed(source, 0, nullptr, transport);
+    EXPECT_EQ(f.Status(B, Attach()), -1);
+  }
+  const size_t replies = f.channelSim.net.sent.size();
+  f.channelSim.net.installed(A, 0, nullptr, link::TransportTcp);  // A's connection ended
+  EXPECT_EQ(f.channelSim.net.sent.size(), replies);               // nothing is answered for it
+  EXPECT_EQ(f.Status(B, Attach()), 0);
+  EXPECT_EQ(f.Status(B, ReadSelected(0, 4, 0)), -1);  // its selection went with it
+  EXPECT_EQ(f.Status(A, Detach()), -1);
+}
 
 TEST(DataChannel, RepliesAndUnknownKindsGetNoAnswer) {
   ChannelFixture f;

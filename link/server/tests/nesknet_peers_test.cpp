@@ -1,0 +1,378 @@
+// NeskNET loaded by NeskCore in the stand-in simulator, under TCP clients that misbehave: one
+// that floods requests and never reads, clients that cycle connections and reset them, and
+// connections that never say hello. The test thread is the simulator's thread and runs its
+// loop in real time; the misbehaving clients run on threads of their own, so that nothing
+// they do can wait on the simulator's loop, and well-behaved clients (TCP and window link)
+// are timed while they run.
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+#include <windows.h>
+#include <iphlpapi.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "link/link_tag.h"
+#include "link/win_handles.h"
+#include "message_bytes.h"
+#include "net_sim.h"
+#include "private_desktop.h"
+
+namespace nettest {
+namespace {
+
+using rgw::link::test::MessageBytes;
+
+const Bytes kHello = MessageBytes(0, 1).U32(0);
+const Bytes kWelcome = MessageBytes(0, 2).U32(0);
+const Bytes kInfo = MessageBytes(0, 5);
+
+constexpr DWORD kLoopWaitMs = 5;          // the simulator's wait between ticks
+constexpr DWORD kCheckEveryMs = 50;       // how often a condition is looked at meanwhile
+constexpr DWORD kAnswerWithinMs = 100;    // a good client's answer, while others misbehave
+constexpr size_t kMemorySlack = 8u << 20;  // the simulator's memory after a storm
+
+// The process's private bytes (its commit charge; Wine gives it as the page-file usage).
+size_t PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(),
+                            reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
+    return 0;
+  return std::max<size_t>(counters.PrivateUsage, counters.PagefileUsage);
+}
+
+struct TcpRow {
+  DWORD state;
+  uint16_t localPort, remotePort;
+};
+
+std::vector<TcpRow> TcpTable() {
+  std::vector<TcpRow> rows;
+  ULONG size = 0;
+  GetTcpTable(nullptr, &size, FALSE);
+  std::vector<uint8_t> buffer(size + 64 * sizeof(MIB_TCPROW));
+  size = static_cast<ULONG>(buffer.size());
+  auto* table = reinterpret_cast<MIB_TCPTABLE*>(buffer.data());
+  if (GetTcpTable(table, &size, FALSE) != NO_ERROR) return rows;
+  for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+    const MIB_TCPROW& row = table->table[i];
+    rows.push_back({row.dwState, ntohs(static_cast<u_short>(row.dwLocalPort)),
+                    ntohs(static_cast<u_short>(row.dwRemotePort))});
+  }
+  return rows;
+}
+
+// The server's sockets on this port (not the listening one), by TCP state (MIB_TCP_STATE_*).
+std::vector<DWORD> ServerSocketStates(uint16_t port) {
+  std::vector<DWORD> states;
+  for (const TcpRow& row : TcpTable())
+    if (row.localPort == port && row.state != MIB_TCP_STATE_LISTEN) states.push_back(row.state);
+  return states;
+}
+
+// True while the connection from this client socket to the port is established.
+bool Established(SOCKET client, uint16_t port) {
+  sockaddr_in own = {};
+  int size = sizeof own;
+  if (getsockname(client, reinterpret_cast<sockaddr*>(&own), &size) != 0) return false;
+  for (const TcpRow& row : TcpTable())
+    if (row.localPort == ntohs(own.sin_port) && row.remotePort == port)
+      return row.state == MIB_TCP_STATE_ESTAB;
+  return false;
+}
+
+// A blocking loopback client for the threads of misbehaving peers. It starts no socket
+// library of its own: the fixture's is started once for the test, since Wine counts the
+// starts and cleanups of concurrent threads without a lock, and a count that drops to 0
+// closes every socket of the process (the server's own among them).
+class RawClient {
+ public:
+  bool Connect(uint16_t port, int receiveBuffer = 0) {
+    socket_.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (socket_ && receiveBuffer > 0)
+      setsockopt(socket_.get(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&receiveBuffer),
+                 sizeof receiveBuffer);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    at.sin_port = htons(port);
+    return socket_ && connect(socket_.get(), reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+  }
+  bool Send(const Bytes& bytes) {
+    return send(socket_.get(), reinterpret_cast<const char*>(bytes.data()),
+                static_cast<int>(bytes.size()), 0) == static_cast<int>(bytes.size());
+  }
+  // Closes with a reset instead of an orderly close.
+  void Reset() {
+    linger abort = {1, 0};
+    setsockopt(socket_.get(), SOL_SOCKET, SO_LINGER, reinterpret_cast<char*>(&abort), sizeof abort);
+    socket_.reset();
+  }
+  void Close() { socket_.reset(); }
+  SOCKET get() const { return socket_.get(); }
+
+ private:
+  rgw::link::UniqueSocket socket_;
+};
+
+Bytes Repeated(const Bytes& message, size_t times) {
+  Bytes out;
+  out.reserve(message.size() * times);
+  for (size_t i = 0; i < times; ++i) out.insert(out.end(), message.begin(), message.end());
+  return out;
+}
+
+class NetPeersTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(rgw::test::UsePrivateDesktop());
+    ASSERT_TRUE(net.Start());
+  }
+  // The simulator's loop in real time for `ms`: a tick, then its messages until the next one.
+  // `each` runs after every tick.
+  void RunFor(DWORD ms, const std::function<void()>& each = {}) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+      net.Ticks(1);
+      if (each) each();
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kLoopWaitMs, QS_ALLINPUT);
+    }
+  }
+  // The same loop until done() holds (looked at every kCheckEveryMs) or `boundMs` passed.
+  bool RunUntil(DWORD boundMs, const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    bool held = done();
+    while (!held && GetTickCount() - start < boundMs) {
+      RunFor(kCheckEveryMs);
+      held = done();
+    }
+    return held;
+  }
+  // A new client's hello answered: ms from its connect to the welcome, or -1 when it was
+  // refused or got nothing within the bound.
+  int HelloAnsweredInMs(DWORD boundMs = 2000) {
+    TcpClient c;
+    const DWORD start = GetTickCount();
+    if (!c.Connect(net.port()) || !c.Send(kHello)) return -1;
+    int answered = -1;
+    while (answered < 0 && !c.closed() && GetTickCount() - start < boundMs) {
+      net.Ticks(1);
+      c.Poll();
+      if (!c.messages.empty()) answered = static_cast<int>(GetTickCount() - start);
+      else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+    return !c.messages.empty() && c.messages[0] == kWelcome ? answered : -1;
+  }
+
+  rgw::link::WsaSession wsa;  // for the RawClients, before the simulator and after it
+  NetSim net;
+};
+
+// A window-link client on a thread of its own that asks for the link information once a
+// period and keeps how long each answer took (-1: none came within the send's bound).
+class TimedWindowClient {
+ public:
+  TimedWindowClient(HWND core, DWORD periodMs) : thread_([this, core, periodMs] { Run(core, periodMs); }) {}
+  ~TimedWindowClient() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::vector<int> Latencies() {
+    std::lock_guard hold(lock_);
+    return latencies_;
+  }
+
+ private:
+  void Run(HWND core, DWORD periodMs) {
+    rgw::test::UsePrivateDesktop();
+    size_t replies = 0;
+    TestWindow own([&](UINT m, WPARAM, LPARAM lp, LRESULT* result) {
+      if (m != WM_COPYDATA || reinterpret_cast<const COPYDATASTRUCT*>(lp)->dwData != rgw::link::LinkTag)
+        return false;
+      ++replies;
+      *result = 0;
+      return true;
+    });
+    auto ask = [&](const Bytes& message) {
+      COPYDATASTRUCT data{rgw::link::LinkTag, static_cast<DWORD>(message.size()),
+                          const_cast<uint8_t*>(message.data())};
+      const size_t before = replies;
+      const DWORD start = GetTickCount();
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(core, WM_COPYDATA, reinterpret_cast<WPARAM>(own.handle()),
+                          reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000, &result);
+      return replies > before ? static_cast<int>(GetTickCount() - start) : -1;
+    };
+    ask(kHello);
+    while (!stop_) {
+      const int took = ask(kInfo);
+      {
+        std::lock_guard hold(lock_);
+        latencies_.push_back(took);
+      }
+      for (DWORD waited = 0; waited < periodMs && !stop_; waited += 10) Sleep(10);
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::mutex lock_;
+  std::vector<int> latencies_;
+  std::thread thread_;
+};
+
+TEST_F(NetPeersTest, ClientThatFloodsAndNeverReadsHoldsNothingUp) {
+  constexpr size_t kRequests = 100000;
+  constexpr size_t kRequestsPerSend = 1000;
+  constexpr DWORD kSeconds = 6;
+
+  TcpClient good;
+  ASSERT_TRUE(good.Connect(net.port()));
+  ASSERT_TRUE(good.Send(kHello));
+  ASSERT_TRUE(AwaitMessages(net, {&good}, 1));
+  TimedWindowClient local(net.CoreWindow(), 1000);
+  RunFor(300);  // every first use (records, buffers, the window client's hello) before the probe
+  const size_t memoryBefore = PrivateBytes();
+
+  // The flood: a hello, then 100,000 requests as fast as the connection takes them, and not
+  // one reply read. Its receive buffer is small, so that the kernels hold little of the
+  // replies (the host grows the server's send buffer on its own, whatever SO_SNDBUF says) and
+  // the server's own bound is what the replies reach.
+  std::atomic<bool> sending{true};
+  RawClient flood;
+  ASSERT_TRUE(flood.Connect(net.port(), 4096));
+  std::thread flooder([&] {
+    bool ok = flood.Send(kHello);
+    const Bytes batch = Repeated(kInfo, kRequestsPerSend);
+    for (size_t n = 0; ok && n < kRequests; n += kRequestsPerSend) ok = flood.Send(batch);
+    sending = false;
+  });
+
+  // Each second: the ticks went on, and the good TCP client got its answer in time.
+  std::vector<uint64_t> ticksPerSecond;
+  std::vector<int> tcpLatencies;
+  DWORD floodClosedAfter = 0;
+  for (DWORD second = 1; second <= kSeconds; ++second) {
+    const uint64_t ticksBefore = net.sim().tick_count();
+    const size_t before = good.messages.size();
+    ASSERT_TRUE(good.Send(kInfo));
+    const DWORD asked = GetTickCount();
+    int took = -1;
+    RunFor(1000, [&] {
+      good.Poll();
+      if (took < 0 && good.messages.size() > before) took = static_cast<int>(GetTickCount() - asked);
+    });
+    ticksPerSecond.push_back(net.sim().tick_count() - ticksBefore);
+    tcpLatencies.push_back(took);
+    if (!floodClosedAfter && !Established(flood.get(), net.port())) floodClosedAfter = second;
+  }
+  if (sending) flood.Reset();  // a send held for ever: end it (the test has failed already)
+  flooder.join();
+  RunFor(300);
+  const size_t memoryAfter = PrivateBytes();
+  const std::vector<int> windowLatencies = local.Latencies();
+
+  for (size_t s = 0; s < ticksPerSecond.size(); ++s) {
+    EXPECT_GT(ticksPerSecond[s], 20u) << "second " << s + 1;
+    EXPECT_GE(tcpLatencies[s], 0) << "second " << s + 1;
+    EXPECT_LE(tcpLatencies[s], static_cast<int>(kAnswerWithinMs)) << "second " << s + 1;
+  }
+  ASSERT_GE(windowLatencies.size(), kSeconds - 1);
+  for (size_t s = 0; s < windowLatencies.size(); ++s) {
+    EXPECT_GE(windowLatencies[s], 0) << "window request " << s;
+    EXPECT_LE(windowLatencies[s], static_cast<int>(kAnswerWithinMs)) << "window request " << s;
+  }
+  // The server closed the flooding connection (the client never did), and holds nothing of it.
+  EXPECT_NE(floodClosedAfter, 0u);
+  const std::vector<DWORD> states = ServerSocketStates(net.port());
+  EXPECT_EQ(states.size(), 1u);  // the good client's
+  ASSERT_GT(memoryBefore, 0u);
+  EXPECT_LE(memoryAfter, memoryBefore + kMemorySlack)
+      << "before " << memoryBefore / 1024 << " KiB, after " << memoryAfter / 1024 << " KiB";
+  EXPECT_FALSE(good.closed());
+}
+
+TEST_F(NetPeersTest, ClientsCyclingAndResettingLeaveNoSocketBehind) {
+  constexpr int kCyclers = 4;
+  constexpr DWORD kCycleMs = 30000;
+  constexpr size_t kUnread = 50;
+  constexpr DWORD kSettleWithinMs = 10000;  // a bound only: the loop runs on until it is clean
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> cycles{0};
+  std::vector<std::thread> cyclers;
+  for (int i = 0; i < kCyclers; ++i) {
+    cyclers.emplace_back([&] {
+      const Bytes burst = [] {
+        Bytes b = kHello;
+        const Bytes requests = Repeated(kInfo, kUnread);
+        b.insert(b.end(), requests.begin(), requests.end());
+        return b;
+      }();
+      while (!stop) {
+        RawClient a;
+        if (a.Connect(net.port())) a.Send(burst);
+        a.Close();
+        RawClient b;
+        if (b.Connect(net.port())) {
+          b.Send(kHello);
+          b.Send(kInfo);
+        }
+        b.Reset();
+        ++cycles;
+      }
+    });
+  }
+  RunFor(kCycleMs);
+  stop = true;
+  // The cyclers' last connections end while the loop goes on.
+  std::thread joiner([&] {
+    for (auto& t : cyclers) t.join();
+  });
+  RunFor(500);
+  joiner.join();
+  EXPECT_GT(cycles.load(), kCyclers);
+
+  // The connections that the cyclers left queued are taken in turn; then the server holds no
+  // socket of a peer that has gone, and a new client is served at once (within the probe's
+  // bound; a few milliseconds on a quiet machine).
+  RunUntil(kSettleWithinMs, [&] { return ServerSocketStates(net.port()).empty(); });
+  const std::vector<DWORD> states = ServerSocketStates(net.port());
+  EXPECT_TRUE(states.empty()) << states.size() << " server sockets on the port, "
+                              << std::count(states.begin(), states.end(), DWORD{MIB_TCP_STATE_CLOSE_WAIT})
+                              << " of them for peers that have gone";
+  EXPECT_GE(HelloAnsweredInMs(), 0);
+}
+
+TEST_F(NetPeersTest, ConnectionsThatNeverSayHelloGiveTheirPlacesBack) {
+  constexpr int kPlaces = 9;
+  constexpr DWORD kHelloWithinMs = 10000;
+  std::vector<std::unique_ptr<TcpClient>> silent;
+  for (int i = 0; i < kPlaces; ++i) {
+    silent.push_back(std::make_unique<TcpClient>());
+    ASSERT_TRUE(silent.back()->Connect(net.port()));
+  }
+  RunFor(500);
+  EXPECT_EQ(HelloAnsweredInMs(1000), -1);  // all nine places are taken
+
+  RunFor(kHelloWithinMs, [&] {
+    for (auto& c : silent) c->Poll();
+  });
+  for (auto& c : silent) {
+    RunFor(50, [&] { c->Poll(); });
+    EXPECT_TRUE(c->closed());
+  }
+  const int answered = HelloAnsweredInMs();
+  EXPECT_GE(answered, 0);
+  EXPECT_LE(answered, 500);
+}
+
+}  // namespace
+}  // namespace nettest
