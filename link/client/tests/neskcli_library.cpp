@@ -1,6 +1,8 @@
 // Loading NeskCli by name, the callback recorder and the message pump of the tests.
 #include "neskcli_library.h"
 
+#include "wait_until.h"
+
 namespace rgw::link::test {
 namespace {
 
@@ -65,13 +67,7 @@ void PumpPending() {
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-  const ULONGLONG giveUp = GetTickCount64() + 20000;
-  while (!done()) {
-    if (GetTickCount64() > giveUp) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    PumpPending();
-  }
-  return true;
+  return rgw::test::WaitUntilPumping(done, std::chrono::seconds(20), std::chrono::milliseconds(20));
 }
 
 HWND FindClientWindow() { return FindWindowA("NeskCliClass", nullptr); }

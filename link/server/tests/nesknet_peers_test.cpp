@@ -24,6 +24,7 @@
 #include "message_bytes.h"
 #include "net_sim.h"
 #include "private_desktop.h"
+#include "wait_until.h"
 
 namespace nettest {
 namespace {
@@ -218,7 +219,8 @@ class TimedWindowClient {
         std::lock_guard hold(lock_);
         latencies_.push_back(took);
       }
-      for (DWORD waited = 0; waited < periodMs && !stop_; waited += 10) Sleep(10);
+      rgw::test::WaitUntil([&] { return stop_.load(); }, std::chrono::milliseconds(periodMs),
+                           std::chrono::milliseconds(10));
     }
   }
 
