@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sound_fixture.h"
+#include "gone_memory.h"
 
 namespace nscxtest {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(DisplayObjects, ABlockWhoseMemoryGoesIsRemovedQuietly) {
   host().RunTicks(1);
   const void* model = o->mainModel;
   EXPECT_EQ(Draws(model), 1u);
-  ASSERT_TRUE(VirtualFree(o, 0, MEM_RELEASE));
+  ASSERT_TRUE(rgw::test::MakeGone(o));
   host().RunTicks(3);
   EXPECT_EQ(Draws(model), 1u);
   EXPECT_EQ(DrawCallbacks(), 0u);
@@ -97,6 +98,7 @@ TEST_F(DisplayObjects, ABlockWhoseMemoryGoesIsRemovedQuietly) {
   ASSERT_EQ(s.AddDisplayObject(&next.block, 0), 1);
   host().RunTicks(1);
   EXPECT_EQ(Draws(next.mainModel), 1u);
+  rgw::test::ReleaseGone(o);
 }
 
 TEST_F(DisplayObjects, SecondModelsAreDrawnOnlyWhileTheStateAllowsIt) {

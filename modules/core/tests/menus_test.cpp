@@ -9,6 +9,7 @@
 #include "core_fixture.h"
 #include "fs2004/main_window.h"
 #include "script_assembler.h"
+#include "gone_memory.h"
 
 using namespace rgw::fs9;
 using coretest::CoreSim;
@@ -254,7 +255,7 @@ TEST_F(MenusTest, AnItemWhoseMemoryHasGoneIsLeftOut) {
   ASSERT_EQ(s.AddMenuItem(1, "Stays", reinterpret_cast<const void*>(&ItemCallback), 0x10000), 4u);
   Repaint();
   EXPECT_EQ(Describe(GetSubMenu(bar(), 6)).substr(0, 15), "Gone soon|Stays");
-  ASSERT_TRUE(VirtualFree(page, 0, MEM_RELEASE));
+  ASSERT_TRUE(rgw::test::MakeGone(page));
   Command(kBase + 3);  // nothing to call any more
   EXPECT_TRUE(callbackCalls.empty());
   EXPECT_EQ(s.AddMenuItem(1, "Gone soon", nullptr, 0), 5u);  // a new item of that name
@@ -268,6 +269,7 @@ TEST_F(MenusTest, AnItemWhoseMemoryHasGoneIsLeftOut) {
   Repaint();
   ASSERT_EQ(GetMenuItemCount(bar()), 7);
   EXPECT_EQ(Describe(GetSubMenu(bar(), 6)).substr(0, 15), "Stays|Gone soon");
+  rgw::test::ReleaseGone(page);
 }
 
 TEST_F(MenusTest, DeinitTakesTheMenusOutOfTheBar) {

@@ -16,6 +16,7 @@
 #include "fs2004/sim_state_module.h"
 #include "motion_object.h"
 #include "script_assembler.h"
+#include "gone_memory.h"
 
 using namespace rgw::fs9;
 using coretest::CoreSim;
@@ -204,7 +205,7 @@ TEST_F(MotionObjects, ARecordWhoseMemoryGoesIsTakenOffQuietly) {
   EXPECT_NE(page->head.pose.position.latitude, kStart.position.latitude);  // moving
   EXPECT_EQ(marks[3].size(), 1u);
 
-  ASSERT_TRUE(VirtualFree(page, 0, MEM_RELEASE));
+  ASSERT_TRUE(rgw::test::MakeGone(page));
   scenery().ClearDrawn();
   core.sim().RunTicks(3);
   EXPECT_TRUE(scenery().drawn().empty());
@@ -219,6 +220,7 @@ TEST_F(MotionObjects, ARecordWhoseMemoryGoesIsTakenOffQuietly) {
   EXPECT_EQ(marks[3].size(), 2u);
   s().RemoveMotionObject(&next);
   core.sim().RunTicks(1);
+  rgw::test::ReleaseGone(page);
 }
 
 TEST_F(MotionObjects, StraightMovesCarryTheOvershootIntoTheNextMove) {

@@ -18,6 +18,7 @@
 #include "wave_bytes.h"
 #include "fs2004/sim_state_module.h"
 #include "motion_object.h"
+#include "gone_memory.h"
 
 
 using coretest::CoreSim;
@@ -304,7 +305,7 @@ TEST_F(Sounds, ASoundWhoseObjectGoesStaysWhereItWasLastSeen) {
   ASSERT_EQ(s().AttachSoundToObject(follows, record), 0);
   Work();
   EXPECT_EQ(Volume(follows), -6400);
-  ASSERT_TRUE(VirtualFree(record, 0, MEM_RELEASE));
+  ASSERT_TRUE(rgw::test::MakeGone(record));
   Work();
   Work();
   EXPECT_EQ(Volume(follows), -6400);
@@ -312,6 +313,7 @@ TEST_F(Sounds, ASoundWhoseObjectGoesStaysWhereItWasLastSeen) {
   state().SetEyePosition(Units(970), Units(2000), Units(10));  // 110 from where it was
   Work();
   EXPECT_EQ(s().PlaySound(follows, -1), -3);
+  rgw::test::ReleaseGone(record);
 }
 
 TEST_F(Sounds, RegainingTheFocusTogglesThenLevels) {

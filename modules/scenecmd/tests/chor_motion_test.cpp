@@ -21,6 +21,7 @@
 #include "fs2004/sim_state_module.h"
 #include "fs2004/user_aircraft_module.h"
 #include "fs2004/stream_assembler.h"
+#include "gone_memory.h"
 
 namespace chor::test {
 namespace {
@@ -591,7 +592,7 @@ TEST_F(ChorTowProgram, AProgramWhoseMemoryGoesEndsTheTowQuietly) {
     ASSERT_EQ(status(), afterTheEnd ? -1 : 1);
     const PoseBlock last = Aircraft();
     const size_t calls = aircraft_->pose_calls().size();
-    ASSERT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
+    ASSERT_TRUE(rgw::test::MakeGone(region));
 
     sim().RunTicks(5);
     EXPECT_EQ(TowCallbacks(), before);
@@ -609,6 +610,7 @@ TEST_F(ChorTowProgram, AProgramWhoseMemoryGoesEndsTheTowQuietly) {
     next.SetStatus(-2);
     sim().RunTicks(1);
     EXPECT_EQ(TowCallbacks(), before);
+    rgw::test::ReleaseGone(region);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "fs2004/user_aircraft_module.h"
 #include "sound_menu_commands.h"
 #include "system_vars.h"
+#include "gone_memory.h"
 
 namespace chor::test {
 namespace {
@@ -375,6 +376,7 @@ TEST_F(ChorScenery, RandomStreamsNeverCrashTheHost) {
   constexpr size_t StreamSize = 2048;
   std::mt19937 rng(7);
   uint8_t* area = nullptr;
+  std::vector<uint8_t*> gone;  // the areas of sceneries that went
   auto newArea = [&] {
     area = static_cast<uint8_t*>(
         VirtualAlloc(nullptr, Area, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
@@ -428,7 +430,8 @@ TEST_F(ChorScenery, RandomStreamsNeverCrashTheHost) {
     if (round % 40 == 39) {   // the scenery goes
       towsCut += sim().callbacks().Count(kCallbackTick) > tickCallbacks;
       menusCut += Load<uint32_t>(stream + MenuStateAt + 6) != 0 && texts->live_windows() > 0;
-      ASSERT_TRUE(VirtualFree(area, 0, MEM_RELEASE));
+      ASSERT_TRUE(rgw::test::MakeGone(area));
+      gone.push_back(area);
       sim().PostKey(VK_F1);
       sim().RunTicks(3);
       EXPECT_EQ(sim().callbacks().Count(kCallbackTick), tickCallbacks) << "round " << round;
@@ -440,6 +443,7 @@ TEST_F(ChorScenery, RandomStreamsNeverCrashTheHost) {
   EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
   ASSERT_TRUE(sim().loader().Unload(Chor()->linkage));
   VirtualFree(area, 0, MEM_RELEASE);
+  for (uint8_t* a : gone) rgw::test::ReleaseGone(a);
 }
 
 }  // namespace
