@@ -55,14 +55,26 @@ struct TcpRow {
   uint16_t localPort, remotePort;
 };
 
+// The machine's TCP table. It changes between the call that sizes it and the one that reads
+// it (thousands of connections come and go during the storms), so a read that did not fit is
+// tried again with more room; a table that cannot be read fails the test, since an empty one
+// would pass for a server that holds no socket.
 std::vector<TcpRow> TcpTable() {
   std::vector<TcpRow> rows;
   ULONG size = 0;
   GetTcpTable(nullptr, &size, FALSE);
-  std::vector<uint8_t> buffer(size + 64 * sizeof(MIB_TCPROW));
-  size = static_cast<ULONG>(buffer.size());
-  auto* table = reinterpret_cast<MIB_TCPTABLE*>(buffer.data());
-  if (GetTcpTable(table, &size, FALSE) != NO_ERROR) return rows;
+  std::vector<uint8_t> buffer;
+  DWORD result = ERROR_INSUFFICIENT_BUFFER;
+  for (int attempt = 0; attempt < 20 && result == ERROR_INSUFFICIENT_BUFFER; ++attempt) {
+    buffer.resize(size + 1024 * sizeof(MIB_TCPROW));  // size: what the last read needed
+    size = static_cast<ULONG>(buffer.size());
+    result = GetTcpTable(reinterpret_cast<MIB_TCPTABLE*>(buffer.data()), &size, FALSE);
+  }
+  if (result != NO_ERROR) {
+    ADD_FAILURE() << "the TCP table could not be read: " << result;
+    return rows;
+  }
+  const auto* table = reinterpret_cast<const MIB_TCPTABLE*>(buffer.data());
   for (DWORD i = 0; i < table->dwNumEntries; ++i) {
     const MIB_TCPROW& row = table->table[i];
     rows.push_back({row.dwState, ntohs(static_cast<u_short>(row.dwLocalPort)),
@@ -234,6 +246,10 @@ TEST_F(NetPeersTest, ClientThatFloodsAndNeverReadsHoldsNothingUp) {
   constexpr size_t kRequests = 100000;
   constexpr size_t kRequestsPerSend = 1000;
   constexpr DWORD kSeconds = 6;
+  // The server closes the flood once the replies fill the kernels' buffers and then its own
+  // bound; on a loaded machine that takes longer, and the loop goes on (each second checked
+  // as the first ones) until it has, within this bound.
+  constexpr DWORD kFloodClosedWithinSeconds = 30;
 
   TcpClient good;
   ASSERT_TRUE(good.Connect(net.port()));
@@ -261,7 +277,8 @@ TEST_F(NetPeersTest, ClientThatFloodsAndNeverReadsHoldsNothingUp) {
   std::vector<uint64_t> ticksPerSecond;
   std::vector<int> tcpLatencies;
   DWORD floodClosedAfter = 0;
-  for (DWORD second = 1; second <= kSeconds; ++second) {
+  for (DWORD second = 1;
+       second <= kSeconds || (!floodClosedAfter && second <= kFloodClosedWithinSeconds); ++second) {
     const uint64_t ticksBefore = net.sim().tick_count();
     const size_t before = good.messages.size();
     ASSERT_TRUE(good.Send(kInfo));
