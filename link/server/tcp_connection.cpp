@@ -9,7 +9,7 @@ namespace nesknet {
 Connection::Take Connection::TakeInput(std::vector<uint8_t>& into) {
   std::lock_guard hold(lock_);
   if (closed_) return Take::Nothing;
-  if (dropped_) input_.clear();
+  if (dropped_ || failed_) input_.clear();
   if (input_.empty()) return letGo_ ? Take::Ended : Take::Nothing;
   into.swap(input_.front());
   input_.pop_front();
@@ -19,12 +19,12 @@ Connection::Take Connection::TakeInput(std::vector<uint8_t>& into) {
 
 bool Connection::HasWork() {
   std::lock_guard hold(lock_);
-  return !closed_ && ((!dropped_ && !input_.empty()) || letGo_);
+  return !closed_ && ((!dropped_ && !failed_ && !input_.empty()) || letGo_);
 }
 
 bool Connection::Fresh() {
   std::lock_guard hold(lock_);
-  return fresh_ && !dropped_ && !input_.empty();
+  return fresh_ && !dropped_ && !failed_ && !input_.empty();
 }
 
 bool Connection::WantsReading() {
@@ -92,9 +92,9 @@ void Connection::Drop() {
   shutdown(socket_, SD_BOTH);
 }
 
-bool Connection::dropped() {
+bool Connection::gone() {
   std::lock_guard hold(lock_);
-  return dropped_;
+  return dropped_ || failed_;
 }
 
 void Connection::Close() {
@@ -109,7 +109,7 @@ void Connection::Close() {
 bool Connection::PushInput(std::span<const uint8_t> message, bool* first) {
   std::lock_guard hold(lock_);
   *first = false;
-  if (dropped_) return false;
+  if (dropped_ || failed_) return false;
   *first = input_.empty();
   if (*first) fresh_ = true;
   try {
@@ -123,7 +123,7 @@ bool Connection::PushInput(std::span<const uint8_t> message, bool* first) {
 
 bool Connection::MayReadAgain() {
   std::lock_guard hold(lock_);
-  return dropped_ || input_.size() <= kInputResumeAt;
+  return dropped_ || failed_ || input_.size() <= kInputResumeAt;
 }
 
 bool Connection::Flush() {

@@ -57,7 +57,9 @@ class Connection {
   // --- the simulator's thread ---------------------------------------------------------------
   enum class Take { Message, Nothing, Ended };
   // Moves the oldest received message into `into`; Ended once the server thread has let the
-  // connection go and nothing is left (a dropped connection's messages are not given).
+  // connection go and nothing is left. The messages of a connection that is gone (dropped, or
+  // a reply could not be sent because the peer has reset it) are not given: nobody takes
+  // their answers, and handling them would keep the places of live clients waiting.
   Take TakeInput(std::vector<uint8_t>& into);
   // Input to dispatch, or an end to see to.
   bool HasWork();
@@ -75,7 +77,8 @@ class Connection {
   // Ends the connection from this side (overflow, shutdown): nothing more is given or sent,
   // and the peer sees the end at once.
   void Drop();
-  bool dropped();
+  // Dropped, or a send failed: the server thread ends the connection.
+  bool gone();
   // Closes the socket: once, after the server thread let go.
   void Close();
 

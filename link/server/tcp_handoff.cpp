@@ -176,6 +176,7 @@ int32_t HandOff::Send(SOCKET destination, const void* message, size_t length) {
       SetEvent(wakeServer_);
       return -1;
     case Connection::Sent::Failed:
+      SetEvent(wakeServer_);  // the peer has gone: the server thread ends the connection now
       return -1;
   }
   return -1;

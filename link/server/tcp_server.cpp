@@ -365,7 +365,7 @@ void Server::TakeFramed(Connection& c, DWORD now) {
 
 void Server::Housekeep(Connection& c, DWORD now) {
   if (c.ended) return;
-  if (c.dropped()) {
+  if (c.gone()) {
     c.ended = true;
     return;
   }

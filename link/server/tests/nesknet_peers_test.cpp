@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -391,6 +393,66 @@ TEST_F(NetPeersTest, ConnectionsThatNeverSayHelloGiveTheirPlacesBack) {
   const int answered = HelloAnsweredInMs();
   EXPECT_GE(answered, 0);
   EXPECT_LE(answered, 500);
+}
+
+// Clients that send a hello and a burst of requests and then close without reading: the
+// server's first reply reaches a closed socket, the peer's host resets the connection, and
+// the next reply cannot be sent. From then on nothing more of that connection is handled,
+// and its place is free for the next client at once, instead of after all the requests it
+// had queued. Everything is sent and closed before the simulator's thread handles anything:
+// the test thread is that thread, and it runs no tick meanwhile.
+TEST(NetGonePeers, RequestsOfAPeerThatHasGoneAreDroppedAndItsPlaceIsFreed) {
+  constexpr int kPlaces = 9;
+  constexpr size_t kRequests = 200;
+  constexpr int kHandledAtMost = 8;  // of 200 (a connection queues 32 before it is held back)
+  ASSERT_TRUE(rgw::test::UsePrivateDesktop());
+  rgw::link::WsaSession wsa;
+  NetSimOptions options;
+  options.log = true;
+  NetSim net(options);
+  ASSERT_TRUE(net.Start());
+
+  Bytes burst = kHello;
+  const Bytes requests = Repeated(kInfo, kRequests);
+  burst.insert(burst.end(), requests.begin(), requests.end());
+  for (int i = 0; i < kPlaces; ++i) {
+    RawClient gone;
+    ASSERT_TRUE(gone.Connect(net.port()));
+    ASSERT_TRUE(gone.Send(burst));
+    gone.Close();
+  }
+  // A new client is welcomed once the places are free; one that comes before is refused, and
+  // the simulator's loop runs a tick before the next one comes.
+  auto welcomed = [&] {
+    TcpClient next;
+    if (!next.Connect(net.port()) || !next.Send(kHello)) return false;
+    net.TickUntil([&] {
+      next.Poll();
+      return !next.messages.empty() || next.closed();
+    });
+    return !next.messages.empty() && next.messages[0] == kWelcome;
+  };
+  bool served = false;
+  for (int attempt = 0; attempt < 100 && !served; ++attempt) {
+    net.Ticks(1);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kLoopWaitMs, QS_ALLINPUT);
+    served = welcomed();
+  }
+  EXPECT_TRUE(served);
+  net.Shutdown();
+
+  // The requests that were handled, per connection: the log's incoming 4-byte messages.
+  std::map<std::string, int> handled;
+  const std::string log = net.folder().ReadFile("Neskora\\NetLog.txt");
+  for (size_t at = 0; (at = log.find("=> ", at)) != std::string::npos; at += 3) {
+    const size_t end = log.find('\r', at);
+    const std::string head = log.substr(at + 3, end - at - 3);  // "PEER/LENGTH b./TRANSPORT"
+    const size_t slash = head.find('/');
+    if (slash != std::string::npos && head.substr(slash) == "/4 b./2")
+      ++handled[head.substr(0, slash)];
+  }
+  EXPECT_EQ(handled.size(), static_cast<size_t>(kPlaces));
+  for (const auto& [peer, count] : handled) EXPECT_LE(count, kHandledAtMost) << "peer " << peer;
 }
 
 }  // namespace
