@@ -115,11 +115,9 @@ class RawClient {
     if (socket_ && receiveBuffer > 0)
       setsockopt(socket_.get(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&receiveBuffer),
                  sizeof receiveBuffer);
-    sockaddr_in at = {};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    at.sin_port = htons(port);
-    return socket_ && connect(socket_.get(), reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    if (!socket_ || !ConnectToLoopback(socket_.get(), port)) return false;
+    u_long blocking = 0;  // its sends wait for room
+    return ioctlsocket(socket_.get(), FIONBIO, &blocking) == 0;
   }
   bool Send(const Bytes& bytes) {
     return send(socket_.get(), reinterpret_cast<const char*>(bytes.data()),
@@ -423,17 +421,20 @@ TEST(NetGonePeers, RequestsOfAPeerThatHasGoneAreDroppedAndItsPlaceIsFreed) {
   }
   // A new client is welcomed once the places are free; one that comes before is refused, and
   // the simulator's loop runs a tick before the next one comes.
+  constexpr DWORD kServedWithinMs = 10000;  // a bound only: a few ticks on a quiet machine
+  const DWORD start = GetTickCount();
   auto welcomed = [&] {
     TcpClient next;
     if (!next.Connect(net.port()) || !next.Send(kHello)) return false;
-    net.TickUntil([&] {
+    while (next.messages.empty() && !next.closed() && GetTickCount() - start < kServedWithinMs) {
+      net.Ticks(1);
       next.Poll();
-      return !next.messages.empty() || next.closed();
-    });
+      if (next.messages.empty()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
     return !next.messages.empty() && next.messages[0] == kWelcome;
   };
   bool served = false;
-  for (int attempt = 0; attempt < 100 && !served; ++attempt) {
+  while (!served && GetTickCount() - start < kServedWithinMs) {
     net.Ticks(1);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, kLoopWaitMs, QS_ALLINPUT);
     served = welcomed();

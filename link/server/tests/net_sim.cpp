@@ -89,29 +89,43 @@ bool NetSim::TickUntil(const std::function<bool()>& done) {
 
 TcpClient::TcpClient() = default;
 
-bool TcpClient::Connect(uint16_t port) {
-  socket_.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+bool ConnectToLoopback(SOCKET s, uint16_t port, DWORD withinMs) {
+  u_long nonBlocking = 1;
+  if (s == INVALID_SOCKET || ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
   sockaddr_in at = {};
   at.sin_family = AF_INET;
   at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   at.sin_port = htons(port);
-  if (!socket_ || connect(socket_.get(), reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+  if (connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) return true;
+  if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
+  fd_set writable, failed;
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  FD_SET(s, &writable);
+  FD_SET(s, &failed);
+  timeval limit = {static_cast<long>(withinMs / 1000), static_cast<long>(withinMs % 1000) * 1000};
+  return select(0, nullptr, &writable, &failed, &limit) == 1 && FD_ISSET(s, &writable);
+}
+
+bool TcpClient::Connect(uint16_t port) {
+  socket_.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  if (!socket_ || !ConnectToLoopback(socket_.get(), port)) {
     socket_.reset();
     return false;
   }
-  u_long nonBlocking = 1;
-  ioctlsocket(socket_.get(), FIONBIO, &nonBlocking);
   return true;
 }
 
 bool TcpClient::Send(const Bytes& bytes) {
+  constexpr DWORD kRoomWithinMs = 10000;  // a server that never reads fails the send
+  const DWORD start = GetTickCount();
   size_t at = 0;
   while (at < bytes.size()) {
     const int n = send(socket_.get(), reinterpret_cast<const char*>(bytes.data() + at),
                        static_cast<int>(bytes.size() - at), 0);
     if (n > 0) {
       at += static_cast<size_t>(n);
-    } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
+    } else if (WSAGetLastError() == WSAEWOULDBLOCK && GetTickCount() - start < kRoomWithinMs) {
       Sleep(1);
     } else {
       return false;

@@ -67,6 +67,11 @@ class NetSim {
   char previousFolder_[MAX_PATH] = {};
 };
 
+// Connects a socket to the loopback port within `withinMs` (a listener whose queue is full
+// drops the attempts, and the host would try again for minutes). The socket is left
+// non-blocking. False when it did not connect in time.
+bool ConnectToLoopback(SOCKET s, uint16_t port, DWORD withinMs = 5000);
+
 // A TCP client of the server, on the test thread; it never blocks on a read.
 class TcpClient {
  public:
