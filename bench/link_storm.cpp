@@ -112,6 +112,7 @@ struct Storm {
   int port = 0;
   std::atomic<bool> stop{false};
   std::atomic<int> ended{0};
+  std::atomic<int> cycles{0};  // of the cycling clients: the faster gone connections go, the more
 
   // Sends requests for ever and never reads a reply; connects again once the server ends it.
   void NeverReads() {
@@ -162,6 +163,7 @@ struct Storm {
         SendAll(b.get(), one, stop);
         Reset(b);
       }
+      if (!stop) ++cycles;
     }
   }
   // Random bytes in random pieces, a piece every few milliseconds.
@@ -224,6 +226,7 @@ StormResult MeasureStorm(const demo::SampleSources& sources, const demo::Session
   storm.stop = true;
   for (auto& t : clients) t.join();
   result.ended = storm.ended.load();
+  result.cycles = storm.cycles.load();
   Sleep(kSettleMs);
   result.memoryAfterKiB = PrivateKiB();
   sim.Stop();

@@ -22,6 +22,7 @@ struct StormResult {
   double memoryBeforeKiB = 0, memoryAfterKiB = 0;
   int misbehaving = 0;           // connections misbehaving at once
   int ended = 0;                 // of their connections, those that ended (by the server or a reset)
+  int cycles = 0;                // the cycling clients' cycles (two connections each)
 };
 
 // `simDesktop` holds the simulator's windows, `clientDesktop` the good client's (where no core

@@ -287,12 +287,13 @@ int main(int argc, char** argv) {
     } else {
       std::printf("bench tcp_read_storm: %.2f us median (baseline %.2f us median with no other"
                   " client, ratio %.2f) [p90 %.2f us vs %.2f us, ratio %.2f; %d connections"
-                  " misbehaving at once, %d of theirs ended; simulator tick %.1f ms median,"
+                  " misbehaving at once, %d of theirs ended, %d cycles of the cycling ones;"
+                  " simulator tick %.1f ms median,"
                   " %.1f ms p90 vs %.1f ms, %.1f ms alone, ratio %.2f; simulator's process"
                   " %.0f KiB after the storm vs %.0f KiB before, %+.0f KiB]\n",
                   r.storm.median, r.quiet.median, Ratio(r.storm.median, r.quiet.median),
                   r.storm.p90, r.quiet.p90, Ratio(r.storm.p90, r.quiet.p90), r.misbehaving,
-                  r.ended, r.stormTicks.median, r.stormTicks.p90, r.quietTicks.median,
+                  r.ended, r.cycles, r.stormTicks.median, r.stormTicks.p90, r.quietTicks.median,
                   r.quietTicks.p90, Ratio(r.stormTicks.median, r.quietTicks.median),
                   r.memoryAfterKiB, r.memoryBeforeKiB, r.memoryAfterKiB - r.memoryBeforeKiB);
       std::fflush(stdout);
