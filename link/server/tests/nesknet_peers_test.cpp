@@ -123,6 +123,21 @@ class RawClient {
     return send(socket_.get(), reinterpret_cast<const char*>(bytes.data()),
                 static_cast<int>(bytes.size()), 0) == static_cast<int>(bytes.size());
   }
+  // Sends as the socket takes the bytes, until they are all sent, the socket fails, or `stop`
+  // is set; it never waits in a send that nothing would end.
+  bool SendUnless(const Bytes& bytes, const std::atomic<bool>& stop) {
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socket_.get(), FIONBIO, &nonBlocking) != 0) return false;
+    for (size_t at = 0; at < bytes.size();) {
+      if (stop) return false;
+      const int n = send(socket_.get(), reinterpret_cast<const char*>(bytes.data() + at),
+                         static_cast<int>(bytes.size() - at), 0);
+      if (n > 0) at += static_cast<size_t>(n);
+      else if (WSAGetLastError() == WSAEWOULDBLOCK) Sleep(1);
+      else return false;
+    }
+    return true;
+  }
   // Closes with a reset instead of an orderly close.
   void Reset() {
     linger abort = {1, 0};
@@ -263,15 +278,23 @@ TEST_F(NetPeersTest, ClientThatFloodsAndNeverReadsHoldsNothingUp) {
   // one reply read. Its receive buffer is small, so that the kernels hold little of the
   // replies (the host grows the server's send buffer on its own, whatever SO_SNDBUF says) and
   // the server's own bound is what the replies reach.
-  std::atomic<bool> sending{true};
+  std::atomic<bool> stopFlood{false};
   RawClient flood;
   ASSERT_TRUE(flood.Connect(net.port(), 4096));
   std::thread flooder([&] {
-    bool ok = flood.Send(kHello);
+    bool ok = flood.SendUnless(kHello, stopFlood);
     const Bytes batch = Repeated(kInfo, kRequestsPerSend);
-    for (size_t n = 0; ok && n < kRequests; n += kRequestsPerSend) ok = flood.Send(batch);
-    sending = false;
+    for (size_t n = 0; ok && n < kRequests; n += kRequestsPerSend)
+      ok = flood.SendUnless(batch, stopFlood);
   });
+  struct StopOnExit {  // also when an assertion below ends the test early
+    std::atomic<bool>& stop;
+    std::thread& thread;
+    ~StopOnExit() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+  } floodEnds{stopFlood, flooder};
 
   // Each second: the ticks went on, and the good TCP client got its answer in time.
   std::vector<uint64_t> ticksPerSecond;
@@ -292,7 +315,7 @@ TEST_F(NetPeersTest, ClientThatFloodsAndNeverReadsHoldsNothingUp) {
     tcpLatencies.push_back(took);
     if (!floodClosedAfter && !Established(flood.get(), net.port())) floodClosedAfter = second;
   }
-  if (sending) flood.Reset();  // a send held for ever: end it (the test has failed already)
+  stopFlood = true;  // a flood the server has not closed stops here (the test has failed)
   flooder.join();
   RunFor(300);
   const size_t memoryAfter = PrivateBytes();
