@@ -77,6 +77,8 @@ class Server {
   void Read(Connection& c, DWORD now, ReadTo to = ReadTo::OneReceive);
   void TakeFramed(Connection& c, DWORD now);
   void Housekeep(Connection& c, DWORD now);
+  // Lets go of the connections that ended (they leave serving_) and asks for a drain.
+  void LetGoOfEnded();
 
   std::unique_ptr<WsaSession> wsa_;
   UniqueSocket listener_;
@@ -202,21 +204,25 @@ void Server::Serve() {
     }
     for (size_t i = 0; i < setCount; ++i)
       if (set[i] != kListenSlot) HandleEvent(set[i], now);
+    for (const auto& c : serving_) Housekeep(*c, now);
+    // The places of connections that ended are free before new ones are taken.
+    LetGoOfEnded();
     if (setCount > 0 && set[0] == kListenSlot) HandleEvent(kListenSlot, now);
     if (acceptAgain_ && Until(acceptAgainAt_, now) == 0) Accept(now);
-    for (const auto& c : serving_) Housekeep(*c, now);
-
-    // Connections that ended in this round are let go; the simulator's thread closes them
-    // once their messages are dispatched.
-    bool anyEnded = false;
-    std::erase_if(serving_, [&](const std::shared_ptr<Connection>& c) {
-      if (!c->ended) return false;
-      c->LetGo();
-      anyEnded = true;
-      return true;
-    });
-    if (anyEnded) handOff_.RequestDrain();
+    LetGoOfEnded();  // new connections whose peer had gone already
   }
+}
+
+void Server::LetGoOfEnded() {
+  // The simulator's thread closes them once their messages are dispatched.
+  bool anyEnded = false;
+  std::erase_if(serving_, [&](const std::shared_ptr<Connection>& c) {
+    if (!c->ended) return false;
+    c->LetGo();
+    anyEnded = true;
+    return true;
+  });
+  if (anyEnded) handOff_.RequestDrain();
 }
 
 DWORD Server::WaitTimeout(DWORD now) const {
