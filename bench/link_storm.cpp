@@ -112,7 +112,7 @@ struct Storm {
   int port = 0;
   std::atomic<bool> stop{false};
   std::atomic<int> ended{0};
-  std::atomic<int> cycles{0};  // of the cycling clients: the faster gone connections go, the more
+  std::atomic<int> cycles{0};  // of the cycling clients: more when their places are freed sooner
 
   // Sends requests for ever and never reads a reply; connects again once the server ends it.
   void NeverReads() {
