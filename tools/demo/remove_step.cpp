@@ -4,8 +4,8 @@
 // design (what the manager installed outside its folder, which the removal tool does not take
 // back) compared with the folder before the install.
 #include <windows.h>
-#include <tlhelp32.h>
 
+#include "child_process.h"
 #include "common/handles.h"
 #include "common/text_helpers.h"
 #include "desktop_program.h"
@@ -31,19 +31,6 @@ constexpr LeftByDesign kLeftByDesign[] = {
     {"AIRCRAFT\\B737_800\\CHOREO.CFG", "the aircraft's profile file, from RGWHelp and RGWConfig"},
     {"TARVOLEN", "the maker's folder that held Tarvolen\\RGW"},
 };
-
-// The process that the given one started, or 0.
-DWORD ChildOf(DWORD parent) {
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return 0;
-  PROCESSENTRY32 e{};
-  e.dwSize = sizeof e;
-  DWORD child = 0;
-  for (BOOL ok = Process32First(snap, &e); ok && !child; ok = Process32Next(snap, &e))
-    if (e.th32ParentProcessID == parent && e.th32ProcessID != parent) child = e.th32ProcessID;
-  CloseHandle(snap);
-  return child;
-}
 
 const char* WhyLeft(const std::string& path) {
   const std::string p = UpperCase(path);
@@ -90,7 +77,7 @@ StepOutcome RemoveStep(UserSession::Context& c) {
     Driver copyDriver;
     UniqueHandle<KernelTraits> copy;
     if (!deleter.Running()) {
-      const DWORD id = ChildOf(deleter.pid());
+      const DWORD id = rgw::test::ChildOf(deleter.pid());
       copy.reset(id ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id) : nullptr);
       if (!copy) {
         problem = "RGWDeleter ended without a copy that removes";

@@ -2,7 +2,6 @@
 // build's Wine prefix) and real product folders in a temporary folder, clicks Delete, reads
 // the two result labels and the closing message, answers it, and checks what is left.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "child_process.h"
 #include "folder_links.h"
 #include "forms_driver.h"
 #include "registry_fixture.h"
@@ -327,19 +327,6 @@ TEST_F(RemoverTest, LinksInsideTheProductFolderAreNeverFollowed) {
   }
 }
 
-// The process that the given one started, or 0.
-DWORD ChildOf(DWORD parent) {
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return 0;
-  PROCESSENTRY32 e{};
-  e.dwSize = sizeof e;
-  DWORD child = 0;
-  for (BOOL ok = Process32First(snap, &e); ok && !child; ok = Process32Next(snap, &e))
-    if (e.th32ParentProcessID == parent && e.th32ProcessID != parent) child = e.th32ProcessID;
-  CloseHandle(snap);
-  return child;
-}
-
 // Started where a user finds it, inside the product folder and with that folder as its current
 // folder, the tool hands the removal to its copy in the temporary folder and ends; the copy
 // removes the whole folder, says so, and is gone itself once it has ended.
@@ -359,7 +346,7 @@ TEST_F(RemoverTest, StartedFromInsideTheProductFolderItStillRemovesAllOfIt) {
   const DWORD firstId = first.ProcessId();
   ASSERT_TRUE(first.drv().Click(first.Ctl("Button1")));
   ASSERT_EQ(WaitForSingleObject(first.Process(), 30000), WAIT_OBJECT_0);  // it ended by itself
-  DWORD copyId = ChildOf(firstId);
+  DWORD copyId = rgw::test::ChildOf(firstId);
   ASSERT_NE(copyId, 0u);
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
