@@ -32,6 +32,9 @@ constexpr ULONG kKeepAliveIntervalMs = 5000;
 constexpr int kAcceptsPerRound = 2;
 // After an accept failed for want of resources, the next try waits this long.
 constexpr DWORD kAcceptRetryMs = 100;
+// The listening socket is looked at this often even when no connect was signalled: a notice
+// that the socket layer lost must not keep new clients out.
+constexpr DWORD kListenLookMs = 1000;
 // A wait that failed is tried again after this pause (the thread never gives up).
 constexpr DWORD kFailedWaitPauseMs = 10;
 // The listening socket and the wake event come before the connections in the wait.
@@ -67,10 +70,8 @@ class Server {
   void Accept(DWORD now);
   // A new connection, served from now on (its place taken), not yet set up.
   std::shared_ptr<Connection> Track(UniqueSocket s, DWORD now);
-  // The socket options and the events of a connection that stays.
+  // The socket options and the connection's own events.
   bool SetUp(Connection& c);
-  // Sets a connection up once it has read all there is and goes on (not ended, not paused).
-  void SetUpWhenIdle(Connection& c, DWORD now);
   // One receive (for a read event), or until nothing more is there; after the peer's
   // close, to the end.
   enum class ReadTo { OneReceive, WouldBlock };
@@ -94,6 +95,7 @@ class Server {
   std::vector<std::shared_ptr<Connection>> slots_;  // the set-up connections of this round's wait
   bool acceptAgain_ = false;
   DWORD acceptAgainAt_ = 0;
+  DWORD listenLookedAt_ = 0;
 };
 
 Server server;
@@ -123,6 +125,7 @@ int32_t Server::Start(const char* address, int32_t port) {
   wake_ = std::move(wake);
   stop_ = false;
   acceptAgain_ = false;
+  listenLookedAt_ = GetTickCount();
   HANDLE thread = CreateThread(nullptr, kThreadStack, &ThreadMain, this,
                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!thread) {
@@ -208,7 +211,9 @@ void Server::Serve() {
     // The places of connections that ended are free before new ones are taken.
     LetGoOfEnded();
     if (setCount > 0 && set[0] == kListenSlot) HandleEvent(kListenSlot, now);
-    if (acceptAgain_ && Until(acceptAgainAt_, now) == 0) Accept(now);
+    if ((acceptAgain_ && Until(acceptAgainAt_, now) == 0) ||
+        Until(listenLookedAt_ + kListenLookMs, now) == 0)
+      Accept(now);
     LetGoOfEnded();  // new connections whose peer had gone already
   }
 }
@@ -226,8 +231,8 @@ void Server::LetGoOfEnded() {
 }
 
 DWORD Server::WaitTimeout(DWORD now) const {
-  DWORD timeout = WSA_INFINITE;
-  if (acceptAgain_) timeout = Until(acceptAgainAt_, now);
+  DWORD timeout = Until(listenLookedAt_ + kListenLookMs, now);
+  if (acceptAgain_) timeout = std::min(timeout, Until(acceptAgainAt_, now));
   for (const auto& c : serving_) {
     if (!c->helloSeen) timeout = std::min(timeout, Until(c->acceptedAt + kHelloWithinMs, now));
     if (c->readPaused) continue;  // its framer waits for the drain, not for bytes
@@ -265,6 +270,7 @@ void Server::HandleEvent(size_t slot, DWORD now) {
 
 void Server::Accept(DWORD now) {
   acceptAgain_ = false;
+  listenLookedAt_ = now;
   for (int n = 0; n < kAcceptsPerRound; ++n) {
     const SOCKET raw = accept(listener_.get(), nullptr, nullptr);
     if (raw == INVALID_SOCKET) {
@@ -280,10 +286,16 @@ void Server::Accept(DWORD now) {
     if (serving_.size() >= static_cast<size_t>(kMaxTcpClients)) continue;  // closed at once
     std::shared_ptr<Connection> c = Track(std::move(s), now);
     if (!c) continue;
-    // What came before it was looked at is taken first: a peer that has gone already (its
-    // end is seen here) ends the connection in this round, without its being set up.
+    // Its own events at once: an accepted socket starts with the listening socket's, and
+    // a connection whose input fills up before it is read again still hears its peer's end.
+    if (!SetUp(*c)) {
+      c->Drop();
+      c->ended = true;
+      continue;
+    }
+    // What came before the events were selected is taken now, or it would wait for the
+    // next bytes; a peer that has gone already ends the connection in this round.
     Read(*c, now, ReadTo::WouldBlock);
-    SetUpWhenIdle(*c, now);
   }
   acceptAgain_ = true;  // more may be waiting
   acceptAgainAt_ = now;
@@ -323,20 +335,6 @@ bool Server::SetUp(Connection& c) {
   WSAIoctl(s, SIO_KEEPALIVE_VALS, &times, sizeof times, nullptr, 0, &returned, nullptr, nullptr);
   c.event = std::move(event);
   return true;
-}
-
-void Server::SetUpWhenIdle(Connection& c, DWORD now) {
-  // A connection whose input waits for the drain is read on again by the housekeeping; one
-  // that ends by then never needs its events.
-  if (c.event || c.ended || c.readPaused) return;
-  if (!SetUp(c)) {
-    c.Drop();
-    c.ended = true;
-    return;
-  }
-  // Selecting the events clears what was recorded before: bytes that came meanwhile are
-  // taken now, or they would wait for the next ones.
-  Read(c, now, ReadTo::WouldBlock);
 }
 
 void Server::Read(Connection& c, DWORD now, ReadTo to) {
@@ -381,9 +379,10 @@ void Server::Housekeep(Connection& c, DWORD now) {
     return;
   }
   if (c.readPaused && c.MayReadAgain()) {
+    // A read event that came while paused took nothing: what is there is taken now (after
+    // the peer's end, to the end).
     c.readPaused = false;
-    Read(c, now, c.event ? ReadTo::OneReceive : ReadTo::WouldBlock);
-    SetUpWhenIdle(c, now);
+    Read(c, now, ReadTo::WouldBlock);
   } else if (!c.readPaused) {
     const auto left = c.framer.UntilIncompleteExpires(now);
     if (left && *left == 0) TakeFramed(c, now);

@@ -382,14 +382,25 @@ TEST_F(NetPeersTest, ClientsCyclingAndResettingLeaveNoSocketBehind) {
   joiner.join();
   EXPECT_GT(cycles.load(), kCyclers);
 
-  // The connections that the cyclers left queued are taken in turn; then the server holds no
-  // socket of a peer that has gone, and a new client is served at once (within the probe's
-  // bound; a few milliseconds on a quiet machine).
-  RunUntil(kSettleWithinMs, [&] { return ServerSocketStates(net.port()).empty(); });
-  const std::vector<DWORD> states = ServerSocketStates(net.port());
+  // The connections that the cyclers left queued are taken in turn (the places of the last
+  // ones are held until their queued requests have been seen to, even when their peers have
+  // reset and left no trace in the table); then the server holds no socket of a peer that
+  // has gone, and new clients are served.
+  std::vector<DWORD> states;
+  bool served = false;
+  RunUntil(kSettleWithinMs, [&] {
+    states = ServerSocketStates(net.port());
+    if (states.empty() && !served) served = HelloAnsweredInMs() >= 0;
+    return states.empty() && served;
+  });
   EXPECT_TRUE(states.empty()) << states.size() << " server sockets on the port, "
                               << std::count(states.begin(), states.end(), DWORD{MIB_TCP_STATE_CLOSE_WAIT})
                               << " of them for peers that have gone";
+  EXPECT_TRUE(served);
+  // Once settled, the next client is served at once (within the probe's bound; a few
+  // milliseconds on a quiet machine), and again after a quiet while.
+  EXPECT_GE(HelloAnsweredInMs(), 0);
+  RunFor(3000);
   EXPECT_GE(HelloAnsweredInMs(), 0);
 }
 
