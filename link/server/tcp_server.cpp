@@ -286,15 +286,19 @@ void Server::Accept(DWORD now) {
     if (serving_.size() >= static_cast<size_t>(kMaxTcpClients)) continue;  // closed at once
     std::shared_ptr<Connection> c = Track(std::move(s), now);
     if (!c) continue;
-    // Its own events at once: an accepted socket starts with the listening socket's, and
-    // a connection whose input fills up before it is read again still hears its peer's end.
+    // What came before it was looked at is taken first: a peer that has gone already (its
+    // end is seen here) ends the connection in this round, without its being set up.
+    Read(*c, now, ReadTo::WouldBlock);
+    if (c->ended) continue;
+    // Every other one gets its own events now (an accepted socket starts with the
+    // listening socket's), also one whose input filled up: it still hears its peer's end.
     if (!SetUp(*c)) {
       c->Drop();
       c->ended = true;
       continue;
     }
-    // What came before the events were selected is taken now, or it would wait for the
-    // next bytes; a peer that has gone already ends the connection in this round.
+    // Selecting the events clears what was recorded before: bytes that came meanwhile are
+    // taken now, or they would wait for the next ones.
     Read(*c, now, ReadTo::WouldBlock);
   }
   acceptAgain_ = true;  // more may be waiting
