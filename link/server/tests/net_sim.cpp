@@ -1,6 +1,8 @@
 // The link server's test simulator and TCP client.
 #include "net_sim.h"
 
+#include "link/socket_connect.h"
+
 using namespace rgw::fs9;
 
 namespace nettest {
@@ -90,21 +92,11 @@ bool NetSim::TickUntil(const std::function<bool()>& done) {
 TcpClient::TcpClient() = default;
 
 bool ConnectToLoopback(SOCKET s, uint16_t port, DWORD withinMs) {
-  u_long nonBlocking = 1;
-  if (s == INVALID_SOCKET || ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
   sockaddr_in at = {};
   at.sin_family = AF_INET;
   at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   at.sin_port = htons(port);
-  if (connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) return true;
-  if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
-  fd_set writable, failed;
-  FD_ZERO(&writable);
-  FD_ZERO(&failed);
-  FD_SET(s, &writable);
-  FD_SET(s, &failed);
-  timeval limit = {static_cast<long>(withinMs / 1000), static_cast<long>(withinMs % 1000) * 1000};
-  return select(0, nullptr, &writable, &failed, &limit) == 1 && FD_ISSET(s, &writable);
+  return rgw::link::ConnectWithin(s, at, withinMs);
 }
 
 bool TcpClient::Connect(uint16_t port) {
